@@ -1,0 +1,45 @@
+// The command line: three positional integers for the show, `--` options for the
+// tool modes. Parsed once in main and handed to the mode that runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace velmora {
+
+struct Options {
+    // Positional: velmora [WIDTH HEIGHT [FULLSCREEN]].
+    int32_t width = 1920;
+    int32_t height = 1080;
+    bool fullscreen = true;
+
+    // --frame SECONDS --size WxH --out FILE.png
+    std::optional<double> frameSeconds;
+    int32_t sizeWidth = 0;   // from --size, 0 when not given
+    int32_t sizeHeight = 0;
+    std::string outPath;     // --out
+
+    // --wav FILE [--seconds S]
+    std::optional<std::string> wavPath;
+    std::optional<double> seconds;
+
+    // --events, --export-song FILE, --song FILE
+    bool events = false;
+    std::optional<std::string> exportSongPath;
+    std::optional<std::string> songPath;
+
+    // --seed N: fixed LFO random seed (any mode).
+    std::optional<uint32_t> seed;
+
+    // --video FILE --size WxH [--fps N] [--from S] [--to S]
+    std::optional<std::string> videoPath;
+    int32_t fps = 60;
+    std::optional<double> fromSeconds;
+    std::optional<double> toSeconds;
+
+    // --start S: play the live show from show time S.
+    std::optional<double> startSeconds;
+};
+
+}  // namespace velmora
