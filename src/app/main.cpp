@@ -1,2 +1,22 @@
-// Entry point of "Kovra - Velmora" (the window and frame loop land next).
-int main() { return 0; }
+// Entry point of "Kovra - Velmora": reads the command line and runs the chosen mode.
+#include <cstdio>
+
+#include "app/args.h"
+#include "app/modes.h"
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    const ParseResult parsed = parseOptions(argc, argv);
+    if (!parsed.options) {
+        std::fputs(parsed.output.c_str(), stdout);
+        std::fputs(parsed.error.c_str(), stderr);
+        return parsed.exitStatus;
+    }
+    const Options& options = *parsed.options;
+    if (options.frameSeconds) return runFrame(options);
+    if (options.wavPath) return runWav(options);
+    if (options.events) return runEvents(options);
+    if (options.exportSongPath) return runExportSong(options);
+    if (options.videoPath) return runVideo(options);
+    return runShow(options);
+}

@@ -1,0 +1,217 @@
+// Command-line reading for the show and its tool modes.
+#include "app/args.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace velmora {
+
+const char kUsageLine[] =
+    "usage: velmora [WIDTH HEIGHT [FULLSCREEN]] [OPTIONS]  (velmora --help lists the options)";
+
+std::optional<int32_t> readIntArgument(const std::string& text) {
+    size_t i = 0;
+    // The C library's white space: space, tab, newline, vertical tab, form feed, return.
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const size_t firstDigit = i;
+    // Accumulated as a magnitude in 64 bits and checked per digit, so any number of
+    // digits is read without overflow.
+    int64_t magnitude = 0;
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        magnitude = magnitude * 10 + (text[i] - '0');
+        if (magnitude > kLimit) return std::nullopt;
+        ++i;
+    }
+    if (i == firstDigit) return std::nullopt;
+    if (!negative && magnitude == kLimit) return std::nullopt;
+    return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::optional<std::pair<int32_t, int32_t>> readSize(const std::string& text) {
+    const size_t cross = text.find('x');
+    if (cross == std::string::npos) return std::nullopt;
+    auto readDimension = [](const std::string& part) -> std::optional<int32_t> {
+        if (part.empty() || part.size() > 5) return std::nullopt;
+        int32_t value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > kMaxSize) return std::nullopt;
+        return value;
+    };
+    const auto width = readDimension(text.substr(0, cross));
+    const auto height = readDimension(text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    return std::make_pair(*width, *height);
+}
+
+namespace {
+
+ParseResult failure(const std::string& message) {
+    ParseResult result;
+    result.exitStatus = 2;
+    result.error = "velmora: " + message + "\n" + kUsageLine + "\n";
+    return result;
+}
+
+// A time option must be a finite number of seconds; `positive` also refuses 0.
+bool badSeconds(const CLI::Option* option, double value, bool positive) {
+    if (option->count() == 0) return false;
+    return !std::isfinite(value) || value < 0.0 || (positive && value == 0.0);
+}
+
+}  // namespace
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+    CLI::App app{"Kovra - Velmora: a real-time audiovisual show.", "velmora"};
+    app.footer(
+        "Without options the show plays full screen at 1920x1080 with sound; Escape ends it.\n"
+        "WIDTH HEIGHT set the render size, FULLSCREEN 0 plays in a window of that size.");
+
+    std::vector<std::string> positionals;
+    app.add_option("WIDTH HEIGHT FULLSCREEN", positionals,
+                   "render width and height in pixels, full screen unless the third is 0")
+        ->type_name("");
+
+    Options options;
+    double frameSeconds = 0.0;
+    double seconds = 0.0;
+    double fromSeconds = 0.0;
+    double toSeconds = 0.0;
+    double startSeconds = 0.0;
+    std::string sizeText;
+    std::string wavPath;
+    std::string exportSongPath;
+    std::string songPath;
+    std::string videoPath;
+    uint32_t seed = 0;
+
+    auto* frame = app.add_option("--frame", frameSeconds,
+                                 "render the picture at show time SECONDS to a PNG (needs --out)")
+                      ->type_name("SECONDS");
+    auto* size = app.add_option("--size", sizeText, "picture size for --frame and --video")
+                     ->type_name("WxH");
+    auto* out = app.add_option("--out", options.outPath, "PNG file written by --frame")
+                    ->type_name("FILE.png");
+    auto* wav = app.add_option("--wav", wavPath,
+                               "render the soundtrack to a 44100 Hz 16-bit stereo WAV file")
+                    ->type_name("FILE");
+    auto* secondsOption =
+        app.add_option("--seconds", seconds, "length of the --wav rendering")->type_name("S");
+    auto* events = app.add_flag("--events", options.events, "print the song's note events as CSV");
+    auto* exportSong =
+        app.add_option("--export-song", exportSongPath, "write the embedded song image to FILE")
+            ->type_name("FILE");
+    app.add_option("--song", songPath, "use the song image or song source in FILE")
+        ->type_name("FILE");
+    auto* seedOption =
+        app.add_option("--seed", seed, "fix the LFO random seed for a reproducible run")
+            ->type_name("N");
+    auto* video = app.add_option("--video", videoPath,
+                                 "capture the show offline to a video with its soundtrack")
+                      ->type_name("FILE");
+    auto* fps = app.add_option("--fps", options.fps, "frames per second of --video (default 60)")
+                    ->type_name("N");
+    auto* from =
+        app.add_option("--from", fromSeconds, "show time where --video starts")->type_name("S");
+    auto* to = app.add_option("--to", toSeconds, "show time where --video ends")->type_name("S");
+    auto* start = app.add_option("--start", startSeconds, "play the live show from show time S")
+                      ->type_name("S");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        ParseResult result;
+        result.output = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        return failure(error.what());
+    }
+
+    // One mode per run; the options that shape a mode need that mode.
+    const std::pair<const CLI::Option*, const char*> modes[] = {
+        {frame, "--frame"}, {wav, "--wav"},    {events, "--events"}, {exportSong, "--export-song"},
+        {video, "--video"}, {start, "--start"}};
+    std::string chosen;
+    for (const auto& [option, name] : modes) {
+        if (option->count() == 0) continue;
+        if (!chosen.empty()) return failure(chosen + " and " + name + " cannot be combined");
+        chosen = name;
+    }
+    const std::pair<const CLI::Option*, const CLI::Option*> needs[] = {
+        {frame, out}, {out, frame}, {secondsOption, wav}, {fps, video}, {from, video}, {to, video}};
+    for (const auto& [option, needed] : needs) {
+        if (option->count() > 0 && needed->count() == 0) {
+            return failure(option->get_name() + " needs " + needed->get_name());
+        }
+    }
+
+    // The positional arguments, as the show reads them: with fewer than two the
+    // defaults stand, and a fourth and later are never read.
+    if (positionals.size() >= 2) {
+        const char* names[] = {"WIDTH", "HEIGHT", "FULLSCREEN"};
+        int32_t values[3] = {0, 0, 0};
+        const size_t used = std::min<size_t>(positionals.size(), 3);
+        for (size_t i = 0; i < used; ++i) {
+            const auto value = readIntArgument(positionals[i]);
+            if (!value) {
+                return failure(std::string(names[i]) + " must be a 32-bit integer, not \"" +
+                               positionals[i] + "\"");
+            }
+            values[i] = *value;
+        }
+        if (values[0] <= 0 || values[1] <= 0) {
+            return failure("WIDTH and HEIGHT must be greater than 0");
+        }
+        options.width = values[0];
+        options.height = values[1];
+        if (used == 3) options.fullscreen = values[2] != 0;
+    }
+
+    if (size->count() > 0) {
+        const auto parsed = readSize(sizeText);
+        if (!parsed) {
+            return failure("--size must be WxH with both between 1 and " +
+                           std::to_string(kMaxSize) + ", not \"" + sizeText + "\"");
+        }
+        options.sizeWidth = parsed->first;
+        options.sizeHeight = parsed->second;
+    }
+    if (badSeconds(frame, frameSeconds, false) || badSeconds(secondsOption, seconds, true) ||
+        badSeconds(from, fromSeconds, false) || badSeconds(to, toSeconds, false) ||
+        badSeconds(start, startSeconds, false)) {
+        return failure("times must be finite numbers of seconds, not below 0 (--seconds above 0)");
+    }
+    if (from->count() > 0 && to->count() > 0 && toSeconds <= fromSeconds) {
+        return failure("--to must be later than --from");
+    }
+    if (fps->count() > 0 && (options.fps < 1 || options.fps > 1000)) {
+        return failure("--fps must be between 1 and 1000");
+    }
+
+    if (frame->count() > 0) options.frameSeconds = frameSeconds;
+    if (wav->count() > 0) options.wavPath = wavPath;
+    if (secondsOption->count() > 0) options.seconds = seconds;
+    if (exportSong->count() > 0) options.exportSongPath = exportSongPath;
+    if (app.count("--song") > 0) options.songPath = songPath;
+    if (seedOption->count() > 0) options.seed = seed;
+    if (video->count() > 0) options.videoPath = videoPath;
+    if (from->count() > 0) options.fromSeconds = fromSeconds;
+    if (to->count() > 0) options.toSeconds = toSeconds;
+    if (start->count() > 0) options.startSeconds = startSeconds;
+
+    ParseResult result;
+    result.options = options;
+    return result;
+}
+
+}  // namespace velmora

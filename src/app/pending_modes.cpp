@@ -1,0 +1,36 @@
+// Stand-ins for the tool modes that have not landed yet. Whoever adds a mode's own
+// file deletes its function here.
+#include <cstdio>
+
+#include "app/modes.h"
+
+namespace velmora {
+namespace {
+
+int notAvailable(const char* option) {
+    std::fprintf(stderr, "velmora: %s is not available in this build\n", option);
+    return 2;
+}
+
+}  // namespace
+
+int runShow(const Options&) {
+    return notAvailable("the live show");
+}
+int runFrame(const Options&) {
+    return notAvailable("--frame");
+}
+int runWav(const Options&) {
+    return notAvailable("--wav");
+}
+int runEvents(const Options&) {
+    return notAvailable("--events");
+}
+int runExportSong(const Options&) {
+    return notAvailable("--export-song");
+}
+int runVideo(const Options&) {
+    return notAvailable("--video");
+}
+
+}  // namespace velmora
