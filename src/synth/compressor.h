@@ -1,0 +1,46 @@
+// Lookahead compressor with peak or RMS detection, linked or per side: the
+// channel strips' insert and the last stage of the master chain.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+struct Compressor {
+    static constexpr uint32_t kLookaheadFrames = 5700;
+    static constexpr uint32_t kRmsFrames = 8192;
+
+    int32_t mode;                 // bit 2 set = off; low bits: 0 peak linked, 1 RMS linked,
+                                  // 2 peak per side, 3 RMS per side
+    int32_t previousMode;         // mode word of the last setup, to detect changes
+    float thresholdReciprocal;    // 1 / T
+    float ratio;
+    float outputGain;
+    float attack;                 // smoothing factor while the gain falls
+    float release;                // smoothing factor while the gain rises
+    int32_t lookahead;            // samples; the line holds lookahead + 1 frames
+    int32_t lookaheadIndex;
+    float gainLeft;
+    float gainRight;
+    float peakLeft;               // peak envelopes
+    float peakRight;
+    int32_t rmsIndex;
+    float rmsSumLeft;             // running sums of squares over the window
+    float rmsSumRight;
+    float lookaheadLine[2 * kLookaheadFrames];  // stereo frames, scaled by 1 / T
+    float rmsWindow[2 * kRmsFrames];            // squares: 8192 single values when linked,
+                                                // one column per side otherwise
+
+    // Mode word 2 and everything else zero: with its zero coefficients the
+    // compressor outputs silence until it is set up.
+    void initialState();
+    // c0..c8: mode, stereo, auto makeup, lookahead, threshold, ratio, attack,
+    // release, output gain (0..128). A change of mode word clears the detector
+    // and sets both gains to 1 (the lookahead line is kept).
+    void setup(const float* c);
+    // Compresses frameCount (at most 280) interleaved frames in place. scratch
+    // holds 2 * frameCount floats for the detector values.
+    void process(float* frames, uint32_t frameCount, float* scratch);
+};
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+// Master tone filter: a one-pole high-pass followed by a one-pole low-pass that
+// a coefficient of exactly 1.0 bypasses.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+struct ToneFilter {
+    float highPass;       // h = ((byte 11 + 1) / 128)^2
+    float highLeft;       // high-pass state
+    float highRight;
+    float lowPass;        // l = ((byte 12 + 1) / 128)^2; 1.0 bypasses the low-pass
+    float lowLeft;        // low-pass state
+    float lowRight;
+
+    // g11, g12: global bytes 11 and 12 as floats. Independent of the sample rate.
+    void setup(float g11, float g12);
+    void process(float* frames, uint32_t frameCount);
+};
+
+}  // namespace velmora
