@@ -1,0 +1,59 @@
+// One render pass: a GL program drawn over the full-screen quad into its own colour
+// texture, or into the window when it ends a scene. It samples the textures of its
+// input passes and applies the uniforms the frame loop stores in it.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/uniform.h"
+
+namespace dudarud {
+
+class Buffer {
+public:
+    // Builds the pass and its program at once; the render target comes later, from
+    // the scene, for every pass but the scene's root. Throws BuildError when a
+    // shader does not compile or the program does not link.
+    static std::shared_ptr<Buffer> create(int32_t width, int32_t height, std::string name,
+                                          std::string_view vertexSource,
+                                          std::string_view fragmentSource,
+                                          std::vector<std::shared_ptr<Buffer>> inputs = {});
+
+    Buffer(int32_t width, int32_t height, std::string name, std::string_view vertexSource,
+           std::string_view fragmentSource, std::vector<std::shared_ptr<Buffer>> inputs);
+    ~Buffer();
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+
+    // Compiles, links and checks the program; on failure frees what it made and
+    // throws BuildError naming this pass and the stage.
+    void buildProgram(std::string_view vertexSource, std::string_view fragmentSource);
+    // Adds an RGBA8 texture (linear, clamp-to-edge) and a framebuffer drawing into it;
+    // throws BuildError when the driver calls the framebuffer incomplete.
+    void createRenderTarget();
+    // Draws the quad with this pass's program; the caller binds the quad's vertex
+    // array and has rendered every input this frame.
+    void render();
+
+    // Stores a copy under the uniform's name, replacing any earlier one.
+    Buffer& insertUniform(const Uniform1f& uniform);
+    Buffer& insertUniform(const Uniform1fv& uniform);
+
+    std::vector<std::shared_ptr<Buffer>> inputs;  // position i samples as "inTexture<i>"
+    std::string name;                             // unique within a scene
+    GLuint programId = 0;
+    GLuint fboId = 0;      // 0: draws into the window
+    GLuint textureId = 0;  // colour attachment of fboId; 0 when there is none
+    int32_t width = 0;     // render size in pixels
+    int32_t height = 0;
+    std::unordered_map<std::string, std::shared_ptr<UniformBase>> uniforms;
+};
+
+}  // namespace dudarud

@@ -1,0 +1,37 @@
+// A scene of the show: a root pass whose output goes to the window, the graph of
+// passes behind it, and how long it plays.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "render/buffer.h"
+
+namespace dudarud {
+
+class Scene {
+public:
+    using BufferSet = std::unordered_set<std::shared_ptr<Buffer>>;
+
+    // Refuses (BuildError) a graph in which passes feed each other in a circle, which
+    // would keep render() from ever finishing; then gives every pass but the root
+    // its render target.
+    Scene(std::shared_ptr<Buffer> root, int64_t durationMs);
+
+    // The passes reachable from the root through their inputs, root included, once each.
+    BufferSet collectBuffers() const;
+    // The scene's pass of that name, or null when the scene has none.
+    Buffer* findBuffer(std::string_view name) const;
+    // Renders every pass once, each after all of its inputs.
+    void render() const;
+    // The order render() draws in, gathered afresh on every call.
+    std::vector<Buffer*> renderOrder() const;
+
+    std::shared_ptr<Buffer> root;
+    int64_t durationMs = 0;
+};
+
+}  // namespace dudarud

@@ -1,0 +1,91 @@
+// Scene list, show clock and the full-screen quad.
+#include "render/scene_sequence.h"
+
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/gl_loader.h"
+
+namespace dudarud {
+
+namespace {
+// Two triangles covering clip space, three floats per corner.
+constexpr GLfloat kQuad[18] = {
+    -1.0f, 1.0f,  0.0f,  //
+    -1.0f, -1.0f, 0.0f,  //
+    1.0f,  -1.0f, 0.0f,  //
+    1.0f,  -1.0f, 0.0f,  //
+    1.0f,  1.0f,  0.0f,  //
+    -1.0f, 1.0f,  0.0f,
+};
+static_assert(sizeof kQuad == 72);
+}  // namespace
+
+SceneSequence::SceneSequence(ClockFunction clock)
+    : clock_(clock ? std::move(clock) : ClockFunction(&velmora::Clock::now)) {
+    velmora::GlLoader::load();
+    createQuad();
+    startTime = clock_();
+}
+
+SceneSequence::~SceneSequence() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    scenes.clear();
+}
+
+void SceneSequence::createQuad() {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glEnableVertexAttribArray(0);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+int64_t SceneSequence::elapsedMs() const { return velmora::Clock::elapsedMs(startTime, clock_()); }
+
+int64_t SceneSequence::sceneTimeMs() const {
+    const int64_t elapsed = elapsedMs();
+    int64_t before = 0;
+    for (const Scene& scene : scenes) {
+        if (elapsed < before + scene.durationMs) break;
+        before += scene.durationMs;
+    }
+    return elapsed - before;
+}
+
+int SceneSequence::currentSceneIndex() const {
+    const int64_t elapsed = elapsedMs();
+    int64_t end = 0;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        end += scenes[i].durationMs;
+        if (elapsed < end) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool SceneSequence::render() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindVertexArray(vao);
+    const int64_t elapsed = elapsedMs();
+    bool over = true;
+    int64_t end = 0;
+    for (const Scene& scene : scenes) {
+        end += scene.durationMs;
+        if (elapsed < end) {
+            scene.render();
+            over = false;
+            break;
+        }
+    }
+    glBindVertexArray(0);
+    glFlush();
+    glFinish();
+    return over;
+}
+
+}  // namespace dudarud

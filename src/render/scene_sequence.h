@@ -1,0 +1,52 @@
+// The show as a list of scenes played one after the other, with the show clock and
+// the full-screen quad every pass draws.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "render/scene.h"
+
+namespace dudarud {
+
+class SceneSequence {
+public:
+    // A clock reading in signed 64-bit nanoseconds.
+    using ClockFunction = std::function<int64_t()>;
+
+    // Loads the GL entry points, builds the quad and reads the clock as the show's
+    // start. Needs a current GL context. Tests and the offline modes pass a clock of
+    // their own; the show runs on Clock::now.
+    explicit SceneSequence(ClockFunction clock = nullptr);
+    ~SceneSequence();
+    SceneSequence(const SceneSequence&) = delete;
+    SceneSequence& operator=(const SceneSequence&) = delete;
+
+    void createQuad();
+    // Puts the show's time 0 at a fresh clock reading (the end of start-up).
+    void restartClock() { startTime = clock_(); }
+
+    // Milliseconds since the start time, truncated toward zero.
+    int64_t elapsedMs() const;
+    // Milliseconds since the start of the current scene; past the end of the show,
+    // the elapsed time minus the show's length.
+    int64_t sceneTimeMs() const;
+    // Index of the scene that render() would draw now, or -1 past the end.
+    int currentSceneIndex() const;
+    // Clears the window and draws the current scene, then finishes all GL work.
+    // True when the elapsed time is past the last scene (nothing drawn).
+    bool render();
+
+    std::vector<Scene> scenes;  // in playing order
+    int64_t startTime = 0;      // clock reading at show time 0, nanoseconds
+    GLuint vao = 0;             // the quad's vertex array
+    GLuint vbo = 0;             // the quad's vertex buffer
+
+private:
+    ClockFunction clock_;
+};
+
+}  // namespace dudarud

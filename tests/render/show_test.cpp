@@ -1,0 +1,72 @@
+// The show's passes and scenes as buildShow lays them out.
+#include "render/show.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gl_test_support.h"
+
+namespace dudarud {
+namespace {
+
+using testing::GlTest;
+
+class ShowTest : public GlTest {};
+
+TEST_F(ShowTest, BuildsThreeScenesOfSevenPassesWithTheirInputs) {
+    buildShow(*sequence_, kWidth, kHeight);
+
+    struct Expected {
+        const char* root;
+        int64_t durationMs;
+        std::vector<std::pair<const char*, const char*>> passes;  // name, its input or ""
+    };
+    const Expected expected[] = {
+        {"introScene", 7000, {{"introScene", ""}}},
+        {"graveScenePost",
+         62500,
+         {{"graveScene", ""}, {"graveFxaa", "graveScene"}, {"graveScenePost", "graveFxaa"}}},
+        {"roomScenePost",
+         42000,
+         {{"roomScene", ""}, {"roomFxaa", "roomScene"}, {"roomScenePost", "roomFxaa"}}},
+    };
+    ASSERT_EQ(sequence_->scenes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(expected[i].root);
+        const Scene& scene = sequence_->scenes[i];
+        EXPECT_EQ(scene.root->name, expected[i].root);
+        EXPECT_EQ(scene.durationMs, expected[i].durationMs);
+        EXPECT_EQ(scene.collectBuffers().size(), expected[i].passes.size());
+        for (const auto& [name, input] : expected[i].passes) {
+            const Buffer* buffer = scene.findBuffer(name);
+            ASSERT_NE(buffer, nullptr) << name;
+            EXPECT_EQ(buffer->width, kWidth);
+            EXPECT_EQ(buffer->height, kHeight);
+            if (*input == '\0') {
+                EXPECT_TRUE(buffer->inputs.empty()) << name;
+            } else {
+                ASSERT_EQ(buffer->inputs.size(), 1u) << name;
+                EXPECT_EQ(buffer->inputs[0]->name, input) << name;
+            }
+            EXPECT_EQ(buffer->fboId == 0, buffer == scene.root.get()) << name;
+        }
+    }
+    // Each chain is its own: the graveyard's anti-aliasing pass is not the corridor's.
+    EXPECT_NE(sequence_->scenes[1].findBuffer("graveFxaa"), nullptr);
+    EXPECT_EQ(sequence_->scenes[2].findBuffer("graveFxaa"), nullptr);
+    EXPECT_EQ(sequence_->scenes[0].findBuffer("roomScene"), nullptr);
+}
+
+TEST_F(ShowTest, BuildingAgainReplacesTheScenes) {
+    buildShow(*sequence_, kWidth, kHeight);
+    const Buffer* firstIntro = sequence_->scenes[0].root.get();
+    buildShow(*sequence_, kWidth, kHeight);
+    ASSERT_EQ(sequence_->scenes.size(), 3u);
+    EXPECT_EQ(sequence_->scenes[0].root->name, "introScene");
+    EXPECT_NE(sequence_->scenes[0].root.get(), firstIntro);
+}
+
+}  // namespace
+}  // namespace dudarud
