@@ -1,0 +1,39 @@
+// Resonator design, the speech sample-rate constants and the noise generator.
+#include "speech/resonator.h"
+
+#include <bit>
+#include <cmath>
+
+namespace velmora::speech {
+
+SpeechRateConstants gSpeechRate;
+
+void setSpeechSampleRate(uint32_t sampleRate) {
+    const float pi = 4.0f * std::atan(1.0f);
+    const float rate = static_cast<float>(sampleRate);
+    gSpeechRate.w = 2.0f * pi / rate;
+    gSpeechRate.k = -pi / rate;
+}
+
+float levelToGain(float level) {
+    return std::exp2((level - 70.0f) / 6.0f);
+}
+
+void designResonator(float frequencyHz, float bandwidthHz, float gain, float* abc) {
+    const float r = std::exp(gSpeechRate.k * bandwidthHz);
+    const float c = -(r * r);
+    const float b = 2.0f * r * std::cos(gSpeechRate.w * frequencyHz);
+    abc[0] = gain * (1.0f - b - c);
+    abc[1] = b;
+    abc[2] = c;
+}
+
+float SpeechNoise::draw() {
+    seed = seed * 196314165u + 907633515u;
+    // Exponent of 2 with 23 random mantissa bits: a float from 2 to 4.
+    const float u = std::bit_cast<float>((seed >> 9) | 0x40000000u) - 3.0f;
+    memory = u + 0.75f * memory;
+    return 0.25f * memory;
+}
+
+}  // namespace velmora::speech
