@@ -17,9 +17,6 @@ int notAvailable(const char* option) {
 int runShow(const Options&) {
     return notAvailable("the live show");
 }
-int runFrame(const Options&) {
-    return notAvailable("--frame");
-}
 int runWav(const Options&) {
     return notAvailable("--wav");
 }

@@ -1,0 +1,118 @@
+// --frame: one picture of the show on the headless context, written as a PNG.
+#include "app/frame_mode.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/modes.h"
+#include "app/png_writer.h"
+#include "platform/gl_loader.h"
+#include "platform/headless_context.h"
+#include "render/build_error.h"
+#include "render/show.h"
+#include "render/uniform_feed.h"
+
+namespace velmora {
+
+namespace {
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return status;
+}
+
+// Refuses early, before any rendering, a path whose folder is missing or closed to
+// us, or that names a folder. Writing the file remains the final test.
+bool outputLooksWritable(const std::string& path, std::string* why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) {
+        *why = "--out needs a file name";
+        return false;
+    }
+    if (fs::is_directory(path, ec)) {
+        *why = "--out \"" + path + "\" is a folder, not a file";
+        return false;
+    }
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) {
+        *why = "cannot write \"" + path + "\": folder \"" + folder.string() + "\" does not exist";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        *why = "cannot write \"" + path + "\": folder \"" + folder.string() + "\" is not writable";
+        return false;
+    }
+    return true;
+}
+
+// Show times beyond this all give the same picture (the show ended long before),
+// and clamping keeps the nanosecond count far from overflow.
+constexpr double kLatestSeconds = 1.0e6;
+
+}  // namespace
+
+int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
+    if (!std::isfinite(request.showSeconds) || request.showSeconds < 0.0) {
+        return fail(2, "--frame needs a show time of 0 seconds or later");
+    }
+    if (request.width <= 0 || request.height <= 0) {
+        return fail(2, "--size must give a width and height above 0");
+    }
+    std::string why;
+    if (!outputLooksWritable(request.outPath, &why)) return fail(2, why);
+
+    std::string error;
+    auto context = HeadlessContext::create(request.width, request.height, &error);
+    if (!context) return fail(1, "no headless OpenGL 4.4 context: " + error);
+
+    int64_t nowNs = 0;
+    std::vector<uint8_t> pixels;
+    bool pastTheEnd = false;
+    {
+        dudarud::SceneSequence sequence([&nowNs] { return nowNs; });
+        const auto missing = GlLoader::missingCalledEntryPoints();
+        if (!missing.empty()) return fail(1, "the OpenGL driver lacks " + missing.front());
+        try {
+            build(sequence, request.width, request.height);
+        } catch (const dudarud::BuildError& buildError) {
+            return fail(1, std::string("cannot build the show: ") + buildError.what());
+        }
+        // Show time 0 is the end of start-up, as in the live show; then the clock
+        // stands still at the requested moment for both readings of the frame.
+        sequence.restartClock();
+        const double seconds = std::min(request.showSeconds, kLatestSeconds);
+        nowNs = sequence.startTime + std::llround(seconds * 1.0e9);
+
+        dudarud::feedUniforms(sequence, request.width, request.height, sequence.sceneTimeMs());
+        pastTheEnd = sequence.render();
+        pixels = context->readPixels();
+    }
+    if (pastTheEnd) {
+        std::fprintf(stderr, "velmora: %.3f s is past the end of the show; the picture is empty\n",
+                     request.showSeconds);
+    }
+    if (!writePng(request.outPath, request.width, request.height, pixels, &error)) {
+        return fail(2, "cannot write \"" + request.outPath + "\": " + error);
+    }
+    return 0;
+}
+
+int runFrame(const Options& options) {
+    FrameRequest request;
+    request.showSeconds = options.frameSeconds.value_or(0.0);
+    if (options.sizeWidth != 0 || options.sizeHeight != 0) {
+        request.width = options.sizeWidth;
+        request.height = options.sizeHeight;
+    }
+    request.outPath = options.outPath;
+    return renderFrame(request, dudarud::buildShow);
+}
+
+}  // namespace velmora
