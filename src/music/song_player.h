@@ -1,0 +1,142 @@
+// The song player: the sequencer that walks a song image's event streams, hands
+// each event tick's messages to the synthesizer at the exact output frame, and
+// records every note it sends with its time for the picture's sync.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "music/song_image.h"
+#include "synth/synth.h"
+
+namespace velmora {
+
+enum class PlayState : uint32_t { Stopped = 0, Ended = 1, Playing = 2 };
+
+// One note message the player sent (note-offs, velocity 0, included).
+struct NoteEvent {
+    int32_t channel;
+    int32_t note;
+    int32_t velocity;
+    int64_t timeMs;  // time of the 32nd-note grid point at or before the note
+
+    bool operator==(const NoteEvent&) const = default;
+};
+
+// The player holds the synthesizer's whole state (3 MiB) inline, so create it on
+// the heap (std::make_unique<SongPlayer>()) and never move it. The image given to
+// load or parse must outlive the player's use of it.
+class SongPlayer {
+public:
+    static constexpr size_t kSynthAreaSize = 3u * 1024u * 1024u;
+    static constexpr size_t kMessageBufferSize = 4096;
+
+    // Sees every message buffer as it goes to the synthesizer, with the output
+    // frame (counted from the last seek) at which it is sent. For tools and tests.
+    using MessageObserver = void (*)(void* context, const uint8_t* messages, size_t length,
+                                     uint64_t frame);
+
+    SongPlayer();
+    ~SongPlayer();
+    SongPlayer(const SongPlayer&) = delete;
+    SongPlayer& operator=(const SongPlayer&) = delete;
+
+    // Reads and checks the image into the layout; false (and a message naming the
+    // byte) for an image that is not a valid song. Does not rewind.
+    bool parse(const uint8_t* image, size_t size, std::string* error = nullptr);
+    // Unloads, parses, and on success rewinds and marks the player loaded.
+    bool load(const uint8_t* image, size_t size, uint32_t sampleRate, std::string* error = nullptr);
+    // Rewinds every cursor and re-initialises the synthesizer.
+    void reset();
+    // Rewinds, rebuilds the grid table, fast-forwards to time (in the player's
+    // unit) and leaves the player Playing.
+    void seek(int32_t time);
+    // Sends the events of the next event tick.
+    void processTick();
+    void stop();
+    void unload();
+    // Fills frameCount interleaved stereo frames, sending events on their frames.
+    void render(float* frames, uint32_t frameCount);
+    // Moves the captured note events out, leaving the list empty.
+    std::vector<NoteEvent> takeNoteEvents();
+
+    PlayState state() const { return state_.load(std::memory_order_acquire); }
+    bool loaded() const { return loaded_.load(std::memory_order_acquire); }
+    void setUnitsPerSecond(int32_t units) { unitsPerSecond_ = units; }
+    int32_t unitsPerSecond() const { return unitsPerSecond_; }
+    uint32_t sampleRate() const { return sampleRate_; }
+    const SongLayout& layout() const { return layout_; }
+    uint32_t currentTick() const { return currentTick_; }
+    uint32_t nextEventTick() const { return nextEventTick_; }
+    uint32_t tickRate() const { return tickRate_; }
+    uint32_t samplesToNextEvent() const { return samplesToNextEvent_; }
+    // Grid key -> time of that 32nd-note grid point; filled by seek.
+    const std::unordered_map<int32_t, int32_t>& gridTimeMs() const { return gridTimeMs_; }
+    Synth& synth() { return *synth_; }
+    void setMessageObserver(MessageObserver observer, void* context) {
+        observer_ = observer;
+        observerContext_ = context;
+    }
+
+private:
+    struct StreamCursor {
+        uint32_t index = 0;
+        uint32_t tick = 0;
+        uint8_t running[2] = {};  // running value bytes (note/velocity, low/high, ...)
+    };
+    struct ChannelCursors {
+        StreamCursor notes;
+        StreamCursor program;
+        StreamCursor bend;
+        StreamCursor controllers[kControllerCount];
+    };
+
+    // Frames until nextEventTick, carrying the fraction in remainderAcc.
+    uint32_t framesToNextEvent();
+    void advancePosition(uint32_t tick);
+    void applyTempo(uint32_t tick);
+    // Sends the stream's record due at tick (if any) and moves its cursor on.
+    bool stepStream(const StreamRef& stream, StreamCursor& cursor, uint32_t tick);
+    void noteNextTick(const StreamRef& stream, const StreamCursor& cursor);
+    void writeMessage(uint8_t status, const uint8_t* data, int dataBytes);
+    void flushMessages();
+    void captureNote(int channel, uint8_t note, uint8_t velocity);
+    void buildGrid();
+
+    std::atomic<PlayState> state_{PlayState::Stopped};
+    uint32_t currentTick_ = 0;
+    uint32_t nextEventTick_ = 0;
+    uint32_t tempoIndex_ = 0;
+    uint32_t nextTempoTick_ = 0;
+    uint32_t tickRate_ = 0;
+    uint32_t numerator_ = 0;
+    uint32_t denominator_ = 0;
+    uint32_t bar_ = 0;
+    uint32_t beat_ = 0;
+    uint32_t tickInBeat_ = 0;
+    ChannelCursors cursors_[kChannelCount];
+    uint32_t samplesToNextEvent_ = 0;
+    uint32_t remainderAcc_ = 0;
+    std::mutex captureLock_;
+    std::vector<NoteEvent> capturedEvents_;
+    std::unordered_map<int32_t, int32_t> gridTimeMs_;
+    alignas(64) unsigned char synthArea_[kSynthAreaSize];
+    Synth* synth_ = nullptr;
+    int32_t unitsPerSecond_ = 0;
+    std::atomic<bool> loaded_{false};
+    SongLayout layout_;
+    uint32_t sampleRate_ = 0;
+    uint8_t messageBuffer_[kMessageBufferSize] = {};
+    size_t messageLength_ = 0;
+    uint8_t runningStatus_ = 0;   // last status written into the current buffer; 0 = none
+    uint64_t framePosition_ = 0;  // output frames since the last seek
+    MessageObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
+};
+
+}  // namespace velmora
