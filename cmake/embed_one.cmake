@@ -1,5 +1,6 @@
 # Script mode: writes the text of IN (with #include "x" lines expanded) as a C++
 # character array NAME in namespace NAMESPACE to OUT.
+cmake_minimum_required(VERSION 3.25)
 function(expand_includes path depth result)
   if(depth GREATER 8)
     message(FATAL_ERROR "include nesting too deep at ${path}")
