@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "render/shader_sources.h"
 #include "stage_harness.h"
-#include "stage_sources.h"
 
 namespace velmora {
 namespace {
 
-namespace src = stage_sources;
+namespace src = shaders;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 90;
