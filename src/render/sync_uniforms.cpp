@@ -1,0 +1,18 @@
+// Note-time tables to the feed's music-sync values.
+#include "render/sync_uniforms.h"
+
+namespace velmora {
+
+dudarud::SyncSource syncSourceOf(const ChannelNotes& channel4, const ChannelNotes& channel11) {
+    dudarud::SyncSource sync;
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        sync.channel4UntilMs[slot] = channel4.timeUntil(slot);
+        sync.channel4Hits[slot] = channel4.hitCount(slot);
+        sync.channel4SinceMs[slot] = channel4.timeSince(slot);
+    }
+    sync.channel11SinceMs = channel11.timeSince(0);
+    sync.channel11Hits = channel11.hitCounts;
+    return sync;
+}
+
+}  // namespace velmora
