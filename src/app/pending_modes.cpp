@@ -20,12 +20,6 @@ int runShow(const Options&) {
 int runWav(const Options&) {
     return notAvailable("--wav");
 }
-int runEvents(const Options&) {
-    return notAvailable("--events");
-}
-int runExportSong(const Options&) {
-    return notAvailable("--export-song");
-}
 int runVideo(const Options&) {
     return notAvailable("--video");
 }

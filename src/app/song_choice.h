@@ -1,0 +1,18 @@
+// Which song a mode plays: the embedded show song, or the one --song names.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace velmora {
+
+// The embedded song, or the image read (or compiled) from --song FILE. Nothing,
+// with a message in error, when that file is unusable; the caller then ends with
+// exit status 2.
+std::optional<std::vector<uint8_t>> chooseSong(const Options& options, std::string& error);
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+// --events and --export-song: the song's note events as CSV, and the song image
+// written to a file.
+#include "app/song_modes.h"
+
+#include <cinttypes>
+#include <memory>
+
+#include "app/modes.h"
+#include "app/song_choice.h"
+
+namespace velmora {
+
+std::vector<NoteEvent> silentNoteEvents(const std::vector<uint8_t>& image, std::string* error) {
+    auto player = std::make_unique<SongPlayer>();
+    player->setUnitsPerSecond(1000);
+    if (!player->load(image.data(), image.size(), 44100, error)) return {};
+    player->seek(0);
+    while (player->loaded() && player->state() == PlayState::Playing) player->processTick();
+    player->stop();
+    return player->takeNoteEvents();
+}
+
+void writeNoteEventsCsv(const std::vector<NoteEvent>& events, std::FILE* out) {
+    std::fputs("channel,note,velocity,time_ms\n", out);
+    for (const NoteEvent& e : events) {
+        std::fprintf(out, "%d,%d,%d,%" PRId64 "\n", e.channel, e.note, e.velocity, e.timeMs);
+    }
+}
+
+int runEvents(const Options& options) {
+    std::string error;
+    const auto image = chooseSong(options, error);
+    if (!image) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 2;
+    }
+    const std::vector<NoteEvent> events = silentNoteEvents(*image, &error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 2;
+    }
+    writeNoteEventsCsv(events, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int runExportSong(const Options& options) {
+    std::string error;
+    const auto image = chooseSong(options, error);
+    if (!image) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 2;
+    }
+    const std::string& path = *options.exportSongPath;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "velmora: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    const bool written = std::fwrite(image->data(), 1, image->size(), file) == image->size();
+    if (std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "velmora: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+// Song files: images are taken as they are once the reader accepts them; text
+// files are compiled as song source.
+#include "music/song_file.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "music/song_image.h"
+#include "music/song_source.h"
+
+namespace velmora {
+
+std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    SongLayout layout;
+    std::string imageError;
+    if (readSongImage(bytes.data(), bytes.size(), layout, &imageError)) return bytes;
+    // Every image holds NUL bytes (its header alone does); a song source never does.
+    if (std::find(bytes.begin(), bytes.end(), uint8_t{0}) != bytes.end()) {
+        error = path + ": " + imageError;
+        return std::nullopt;
+    }
+    std::vector<uint8_t> image;
+    const std::string text(bytes.begin(), bytes.end());
+    if (!compileSongSource(text, path, image, &error)) return std::nullopt;
+    return image;
+}
+
+}  // namespace velmora
