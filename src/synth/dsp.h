@@ -19,6 +19,13 @@ inline constexpr float kTwoPi = 6.28318530717958647692f;
 // Synth::render and Synth::processMessages establish on entry).
 inline int32_t roundToInt(float v) { return static_cast<int32_t>(std::lrintf(v)); }
 
+// (2 * int(f * 2^31)) mod 2^32: a fraction 0..1 of a cycle as a 32-bit phase. The
+// doubling keeps the phase even, and a full cycle (f = 1) wraps to 0. The rounding
+// goes through 64 bits because f * 2^31 reaches 2^31 itself.
+inline uint32_t fractionToPhase(float f) {
+    return static_cast<uint32_t>(2 * std::llrintf(f * 2147483648.0f));
+}
+
 // Top 23 bits of a 32-bit phase as a fraction 0..1 (1 + fraction in float, minus 1).
 inline float phaseFraction(uint32_t phase) {
     const float f = static_cast<float>(phase >> 9) * (1.0f / 8388608.0f);

@@ -1,0 +1,267 @@
+// Oscillator modes and their per-sample loops.
+#include "synth/oscillator.h"
+
+#include <cmath>
+
+#include "synth/dsp.h"
+
+namespace velmora {
+
+namespace {
+
+// How a mode's output y meets what the earlier oscillators left in b.
+enum class Combine { kAdd, kMultiply, kReplace };
+
+template <Combine kHow>
+inline void combine(float& b, float y) {
+    if constexpr (kHow == Combine::kAdd) {
+        b = b + y;
+    } else if constexpr (kHow == Combine::kMultiply) {
+        b = y * b;
+    } else {
+        b = y;
+    }
+}
+
+// Per-call constants and running flags shared by the two averaged modes.
+struct AveragingFlags {
+    uint32_t phase;
+    uint32_t increment;
+    uint32_t width;
+    bool below;    // b: the previous sample's phase was below the width
+    bool wrapped;  // r: the phase wrapped between the previous sample and this one
+
+    AveragingFlags(uint32_t phase0, int32_t inc, uint32_t w)
+        : phase(phase0), increment(static_cast<uint32_t>(inc)), width(w) {
+        const uint32_t previous = phase - increment;
+        below = previous < width;
+        wrapped = phase < increment;  // the subtraction borrowed
+    }
+
+    // Index 4b + 2r + c of the current sample; advances the phase afterwards via next().
+    int row(bool current) const { return (below ? 4 : 0) | (wrapped ? 2 : 0) | (current ? 1 : 0); }
+
+    void next(bool current) {
+        const uint32_t advanced = phase + increment;
+        wrapped = advanced < phase;
+        phase = advanced;
+        below = current;
+    }
+};
+
+template <Combine kHow>
+uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment, uint32_t width,
+                        float level) {
+    const float L = level;
+    const float d = dsp::phaseFraction(static_cast<uint32_t>(increment));
+    const float w = dsp::phaseFraction(width);
+    const float A = -L / (1.0f - w);
+    const float C = L / w;
+    const float D = 1.0f / d;
+    AveragingFlags f(phase, increment, width);
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool current = f.phase < f.width;
+        const float p = dsp::phaseFraction(f.phase);
+        const float t = p - w;
+        float y;
+        switch (f.row(current)) {
+            case 0:  // falling part only
+            case 6:  // the increment spans more than a segment: plain falling formula
+                y = A * (2.0f * t - d) + L;
+                break;
+            case 1:  // cannot happen; kept for completeness
+            case 5:  // rising part only
+                y = C * (2.0f * t - d) + L;
+                break;
+            case 2:  // cycle end, rising part, peak
+                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * A + L) * D;
+                break;
+            case 3: {  // cycle end
+                const float e = 1.0f + t - d;
+                y = L - (e * e * A - t * t * C + L) * D;
+                break;
+            }
+            case 4: {  // peak
+                const float e = t - d;
+                y = (A * (t * t) - C * (e * e)) * D + L;
+                break;
+            }
+            default:  // 7: peak, falling part, cycle end
+                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * C + L) * D;
+                break;
+        }
+        combine<kHow>(b[i], y);
+        f.next(current);
+    }
+    return f.phase;
+}
+
+template <Combine kHow>
+uint32_t renderPulse(float* b, uint32_t n, uint32_t phase, int32_t increment, uint32_t width,
+                     float level) {
+    const float L = level;
+    const float d = dsp::phaseFraction(static_cast<uint32_t>(increment));
+    const float w = dsp::phaseFraction(width);
+    const float K = L / d;
+    AveragingFlags f(phase, increment, width);
+    for (uint32_t i = 0; i < n; ++i) {
+        const bool current = f.phase < f.width;
+        float y;
+        switch (f.row(current)) {
+            case 0:
+            case 6:
+                y = -L;
+                break;
+            case 1:
+            case 5:
+                y = L;
+                break;
+            case 2:
+                y = 2.0f * w * K - L;
+                break;
+            case 3:
+                y = 2.0f * dsp::phaseFraction(f.phase) * K - L;
+                break;
+            case 4:
+                y = 2.0f * (w - dsp::phaseFraction(f.phase)) * K + L;
+                break;
+            default:  // 7
+                y = (2.0f * w - 2.0f) * K + L;
+                break;
+        }
+        combine<kHow>(b[i], y);
+        f.next(current);
+    }
+    return f.phase;
+}
+
+template <Combine kHow>
+uint32_t renderSine(float* b, uint32_t n, uint32_t phase, int32_t increment, float level) {
+    const uint32_t inc = static_cast<uint32_t>(increment);
+    for (uint32_t i = 0; i < n; ++i) {
+        // Fold the phase into a triangle so the polynomial only sees -pi/2..pi/2.
+        uint32_t u = phase + 0x40000000u;
+        if (u >= 0x80000000u) u = ~u;
+        const float f = static_cast<float>(u >> 8) * (1.0f / 8388608.0f);
+        const float y = dsp::sinePoly(dsp::kPi * f - dsp::kPi / 2.0f) * level;
+        combine<kHow>(b[i], y);
+        phase += inc;
+    }
+    return phase;
+}
+
+template <Combine kHow>
+void renderNoise(float* b, uint32_t n, Oscillator& o) {
+    const float F = o.noiseCutoff;
+    const float q = o.noiseDamping;
+    const float L = o.level;
+    uint32_t seed = o.noiseSeed;
+    float low = o.noiseLow;
+    float band = o.noiseBand;
+    for (uint32_t i = 0; i < n; ++i) {
+        seed = seed * 0x0BB38435u + 0x3619636Bu;
+        const float white = 2.0f * dsp::phaseFraction(seed) - 1.0f;
+        low = low + F * band;
+        const float high = white - q * band - low;
+        band = band + F * high;
+        const float y = (band + q * (high + low)) * L;
+        combine<kHow>(b[i], y);
+    }
+    o.noiseSeed = seed;
+    o.noiseLow = low;
+    o.noiseBand = band;
+}
+
+template <Combine kHow>
+uint32_t renderPhaseModulated(float* b, uint32_t n, uint32_t phase, int32_t increment,
+                              float level) {
+    const uint32_t inc = static_cast<uint32_t>(increment);
+    for (uint32_t i = 0; i < n; ++i) {
+        const float p = dsp::phaseFraction(phase);
+        const float angle = dsp::kTwoPi * (2.0f * b[i] + 1.0f + p);
+        const float y = dsp::sineOf(angle) * level;
+        combine<kHow>(b[i], y);
+        phase += inc;
+    }
+    return phase;
+}
+
+template <Combine kHow>
+void renderAux(float* b, uint32_t n, const float* bus, float level) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const float y = (bus[2 * i] + bus[2 * i + 1]) * level * 0.6f;
+        combine<kHow>(b[i], y);
+    }
+}
+
+// Dispatch on the mode with the combination fixed at compile time.
+template <Combine kHow>
+void renderMode(Oscillator& o, float* b, uint32_t n, const float* auxBus1, const float* auxBus2) {
+    switch (o.waveform & 7) {
+        case 1:
+            o.phase = renderTriangle<kHow>(b, n, o.phase, o.increment, o.width, o.level);
+            break;
+        case 2:
+            o.phase = renderPulse<kHow>(b, n, o.phase, o.increment, o.width, o.level);
+            break;
+        case 3:
+            o.phase = renderSine<kHow>(b, n, o.phase, o.increment, o.level);
+            break;
+        case 4:
+            renderNoise<kHow>(b, n, o);
+            break;
+        case 5:
+            o.phase = renderPhaseModulated<kHow>(b, n, o.phase, o.increment, o.level);
+            break;
+        case 6:
+            renderAux<kHow>(b, n, auxBus1, o.level);
+            break;
+        case 7:
+            renderAux<kHow>(b, n, auxBus2, o.level);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void Oscillator::reset(uint32_t seed) {
+    phase = 0;
+    noiseLow = 0.0f;
+    noiseBand = 0.0f;
+    noiseSeed = seed;
+}
+
+void Oscillator::setup(float waveformByte, float flagsByte, float coarse, float fine,
+                       float widthByte, float levelByte) {
+    waveform = dsp::roundToInt(waveformByte);
+    flags = dsp::roundToInt(flagsByte);
+    pitchOffset = (coarse - 64.0f) + (fine - 64.0f) / 128.0f;
+    updatePitch();
+    level = levelByte / 128.0f;
+    const float w = widthByte / 128.0f;
+    width = dsp::fractionToPhase(w);
+    noiseDamping = 1.0f - std::sqrt(w);
+}
+
+void Oscillator::updatePitch() {
+    noiseCutoff = dsp::e10(pitchOffset + 64.0f) * dsp::gRate.rateRatio;
+    const float step = std::exp2f((note + pitchOffset - 60.0f) / 12.0f) * dsp::gRate.pitchBase;
+    // 2^31 is the first float past INT32_MAX; hold the pitch there instead of
+    // letting the conversion wrap into a meaningless (or negative) increment.
+    increment = step >= 2147483648.0f ? INT32_MAX : dsp::roundToInt(step);
+}
+
+void Oscillator::render(float* b, uint32_t n, const float* auxBus1, const float* auxBus2) {
+    const int mode = waveform & 7;
+    if (flags & 1) {
+        renderMode<Combine::kMultiply>(*this, b, n, auxBus1, auxBus2);
+    } else if (mode >= 5) {
+        renderMode<Combine::kReplace>(*this, b, n, auxBus1, auxBus2);
+    } else {
+        renderMode<Combine::kAdd>(*this, b, n, auxBus1, auxBus2);
+    }
+}
+
+}  // namespace velmora

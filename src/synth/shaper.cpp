@@ -1,0 +1,152 @@
+// Shaper types: saturation, clipping, crushing, sample-and-hold and filters.
+#include "synth/shaper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth/dsp.h"
+
+namespace velmora {
+
+float atanApprox(float z) {
+    const float a = std::fabs(z);
+    const float a2 = a * a;
+    const float a4 = a2 * a2;
+    float y;
+    // The two branches carry slightly different constants (…57974 and …597974);
+    // each belongs to its own branch.
+    if (a < 1.0f) {
+        y = a * (1.0f + 0.43157974f * a2) / (1.0f + 0.76443945f * a2 + 0.05831938f * a4);
+    } else {
+        y = dsp::kPi / 2.0f - a * (a2 + 0.431597974f) / (a4 + 0.76443945f * a2 + 0.05831938f);
+    }
+    return std::signbit(z) ? -y : y;
+}
+
+void Shaper::reset() {
+    holdPhase = 0;
+    heldLeft = 0.0f;
+    heldRight = 0.0f;
+    filterA.reset();
+    filterB.reset();
+}
+
+void Shaper::setup(float typeParam, float driveParam, float amount, float extra) {
+    type = dsp::roundToInt(typeParam);
+    drive = std::exp2f((driveParam - 32.0f) / 16.0f);
+    const float D = drive;
+    switch (type & 15) {
+        case 0:
+            break;
+        case 1:
+            level = amount / (128.0f * std::atan(D));
+            bias = (extra - 64.0f) / 64.0f * D;
+            break;
+        case 2:
+            level = amount / 128.0f;
+            bias = (extra - 64.0f) / 64.0f * D;
+            break;
+        case 3:
+            crushStep = dsp::roundToInt(256.0f * amount + 1.0f);
+            crushScale = D * 32768.0f / (256.0f * amount + 1.0f);
+            crushMask = dsp::roundToInt(extra) * 512;
+            break;
+        case 4:
+            holdStep = dsp::fractionToPhase(dsp::e10(amount));
+            break;
+        default: {
+            const float filterMode = static_cast<float>((type & 15) - 4);
+            filterA.setup(filterMode, amount, extra);
+            filterB.setup(filterMode, amount, extra);
+            break;
+        }
+    }
+}
+
+namespace {
+
+void saturate(float* buf, uint32_t n, float D, float bias, float level) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const float z = D * buf[i] + bias;
+        buf[i] = atanApprox(z) * level;
+    }
+}
+
+void clip(float* buf, uint32_t n, float D, float bias, float level) {
+    for (uint32_t i = 0; i < n; ++i) {
+        const float z = D * buf[i] + bias;
+        buf[i] = std::clamp(z, -1.0f, 1.0f) * level;
+    }
+}
+
+void crush(float* buf, uint32_t n, float scale, int32_t step, int32_t mask) {
+    for (uint32_t i = 0; i < n; ++i) {
+        int32_t v = dsp::roundToInt(buf[i] * scale);
+        // A 32-bit product that wraps, as the crusher has always multiplied.
+        v = static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(step));
+        v = std::clamp(v, -32767, 32767);
+        v = v ^ mask;
+        buf[i] = static_cast<float>(v) / 32768.0f;
+    }
+}
+
+}  // namespace
+
+void Shaper::processMono(float* buf, uint32_t n) {
+    switch (type & 15) {
+        case 0:
+            break;
+        case 1:
+            saturate(buf, n, drive, bias, level);
+            break;
+        case 2:
+            clip(buf, n, drive, bias, level);
+            break;
+        case 3:
+            crush(buf, n, crushScale, crushStep, crushMask);
+            break;
+        case 4:
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t advanced = holdPhase + holdStep;
+                if (advanced < holdPhase) heldLeft = buf[i];
+                holdPhase = advanced;
+                buf[i] = heldLeft;
+            }
+            break;
+        default:
+            filterA.stride = 1;
+            filterA.process(buf, buf, n);
+            break;
+    }
+}
+
+void Shaper::processStereo(float* frames, uint32_t n) {
+    switch (type & 15) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+            processMono(frames, 2 * n);
+            break;
+        case 4:
+            for (uint32_t i = 0; i < n; ++i) {
+                const uint32_t advanced = holdPhase + holdStep;
+                if (advanced < holdPhase) {
+                    heldLeft = frames[2 * i];
+                    heldRight = frames[2 * i + 1];
+                }
+                holdPhase = advanced;
+                frames[2 * i] = heldLeft;
+                frames[2 * i + 1] = heldRight;
+            }
+            break;
+        default:
+            filterA.stride = 2;
+            filterB.stride = 2;
+            filterA.process(frames, frames, n);
+            filterB.process(frames + 1, frames + 1, n);
+            break;
+    }
+}
+
+}  // namespace velmora

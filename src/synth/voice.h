@@ -1,0 +1,66 @@
+// One voice: three oscillators, two filters, shaper and DC blocker on the audio
+// path; two envelopes and two LFOs at control rate; note, velocity, gate, a linear
+// amplitude ramp across each block and a constant-power pan.
+//
+// The engine drives it per block: parameter pass (params.h) -> setup -> update ->
+// render; at note on: parameter pass -> setup -> noteOn.
+#pragma once
+
+#include <cstdint>
+
+#include "synth/dc_blocker.h"
+#include "synth/envelope.h"
+#include "synth/filter.h"
+#include "synth/lfo.h"
+#include "synth/oscillator.h"
+#include "synth/shaper.h"
+
+namespace velmora {
+
+// Buffers a voice renders through, owned by the engine (each at least one block,
+// i.e. up to 280 frames).
+struct VoiceBuffers {
+    float* voice = nullptr;          // the voice's mono signal (scratch)
+    float* secondFilter = nullptr;   // filter 2 output in parallel routing (scratch)
+    const float* auxBus1 = nullptr;  // interleaved stereo, read by oscillator mode 6
+    const float* auxBus2 = nullptr;  // interleaved stereo, read by oscillator mode 7
+};
+
+struct Voice {
+    // Noise seeds of the first, second and third oscillator.
+    static constexpr uint32_t kNoiseSeeds[3] = {0xDEADBEEFu, 0xBAADF00Du, 0xD3ADC0DEu};
+
+    int32_t note = 0;
+    float velocity = 0.0f;       // 0..127
+    int32_t gate = 0;            // 1 while the key is held
+    float amplitude = 0.0f;      // gain applied to the voice signal
+    float amplitudeStep = 0.0f;  // per-sample change within the current block
+    float transpose = 0.0f;      // semitones
+    int32_t filterRouting = 0;   // 0 filter 1 only, 2 parallel, other serial
+    float panLeft = 0.0f;
+    float panRight = 0.0f;
+    float filter1Gain = 0.0f;  // parallel-routing mix
+    float filter2Gain = 0.0f;
+    int32_t restartMode = 0;  // 0 keep, 1 reset oscillator phases, 2 reset everything
+    Oscillator oscillators[3];
+    Filter filters[2];
+    Envelope ampEnvelope;
+    Envelope modEnvelope;
+    Lfo lfo1;
+    Lfo lfo2;
+    Shaper shaper;
+    DcBlocker dcBlocker;
+
+    // Every unit to its start state; the LFO random states are drawn from lfo_seed.h.
+    void reset();
+    // The 59 voice parameters (floats 0..128) to coefficients; touches no state.
+    void setup(const float* params);
+    void noteOn(int32_t newNote, int32_t newVelocity);
+    void release() { gate = 0; }
+    // Ticks envelopes and LFOs and sets the amplitude ramp for the coming block.
+    void update();
+    // Renders n frames and adds them to the interleaved stereo channel buffer.
+    void render(uint32_t n, const VoiceBuffers& buffers, float* channel);
+};
+
+}  // namespace velmora

@@ -1,0 +1,309 @@
+// Oscillator: pitch, waveform shapes, band-limiting, noise colour, phase
+// modulation, aux inputs, the multiply flag and the high-note limit.
+#include "synth/oscillator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "signal_measure.h"
+#include "synth/dsp.h"
+
+namespace velmora {
+namespace {
+
+struct OscSpec {
+    float mode = 3.0f;
+    float flags = 0.0f;
+    float coarse = 64.0f;
+    float fine = 64.0f;
+    float width = 64.0f;
+    float level = 128.0f;
+    float note = 60.0f;
+};
+
+class OscillatorTest : public ::testing::Test {
+protected:
+    void SetUp() override { dsp::setSampleRate(44100); }
+
+    static Oscillator make(const OscSpec& s) {
+        Oscillator o;
+        o.reset(0xDEADBEEFu);
+        o.note = s.note;
+        o.setup(s.mode, s.flags, s.coarse, s.fine, s.width, s.level);
+        return o;
+    }
+
+    // Renders n samples over a zeroed buffer in blocks of 128, as a voice would.
+    static std::vector<float> render(Oscillator& o, size_t n) {
+        std::vector<float> b(n, 0.0f);
+        for (size_t i = 0; i < n; i += 128) {
+            o.render(b.data() + i, static_cast<uint32_t>(std::min<size_t>(128, n - i)), nullptr,
+                     nullptr);
+        }
+        return b;
+    }
+};
+
+TEST_F(OscillatorTest, NotesSoundAtTheirPitch) {
+    struct Case {
+        float note, coarse, fine, hz;
+    };
+    const Case cases[] = {
+        {72.0f, 64.0f, 64.0f, 261.63},
+        {60.0f, 64.0f, 64.0f, 130.81},
+        {60.0f, 76.0f, 64.0f, 261.63},   // coarse tune +12 semitones
+        {69.0f, 64.0f, 128.0f, 226.45},  // fine tune 128: +half a semitone over 220 Hz
+    };
+    for (const Case& c : cases) {
+        for (float mode : {1.0f, 3.0f}) {
+            Oscillator o = make({.mode = mode, .coarse = c.coarse, .fine = c.fine, .note = c.note});
+            const std::vector<float> x = render(o, 44100);
+            EXPECT_NEAR(test::zeroCrossingFrequency(x), c.hz, 0.02)
+                << "note " << c.note << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(OscillatorTest, SineAtAQuarterCycleIsThePolynomialsPeak) {
+    Oscillator o = make({.mode = 3.0f});
+    o.phase = 0x40000000u;
+    float y = 0.0f;
+    o.render(&y, 1, nullptr, nullptr);
+    EXPECT_NEAR(y, 0.9999935f, 2e-7f);
+    EXPECT_LT(y, 1.0f);
+}
+
+TEST_F(OscillatorTest, SineFollowsTheExactSine) {
+    Oscillator o = make({.mode = 3.0f, .level = 64.0f});
+    o.phase = 12345;
+    const uint32_t start = o.phase;
+    const std::vector<float> x = render(o, 2000);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const double phase = static_cast<uint32_t>(start + i * o.increment) / 4294967296.0;
+        ASSERT_NEAR(x[i], 0.5 * std::sin(2.0 * M_PI * phase), 1e-4) << i;
+    }
+}
+
+TEST_F(OscillatorTest, PulseWidthZeroIsAConstantMinusLevel) {
+    // Width byte 128 wraps to a zero width phase and must behave the same.
+    for (float width : {0.0f, 128.0f}) {
+        for (float note : {40.0f, 100.0f}) {
+            Oscillator o = make({.mode = 2.0f, .width = width, .level = 64.0f, .note = note});
+            const std::vector<float> x = render(o, 4096);
+            for (float y : x) ASSERT_FLOAT_EQ(y, -0.5f) << "width " << width << " note " << note;
+        }
+    }
+}
+
+TEST_F(OscillatorTest, PulseWidthHalfIsASquare) {
+    Oscillator o = make({.mode = 2.0f, .width = 64.0f, .level = 128.0f, .note = 48.0f});
+    const std::vector<float> x = render(o, 44100);
+    int high = 0, low = 0, between = 0;
+    double sum = 0.0;
+    for (float y : x) {
+        ASSERT_LE(std::fabs(y), 1.0f + 1e-6f);
+        if (y == 1.0f)
+            ++high;
+        else if (y == -1.0f)
+            ++low;
+        else
+            ++between;
+        sum += y;
+    }
+    // (65.4 cycles: the part cycle at the end tips the balance a little.)
+    EXPECT_NEAR(static_cast<double>(high) / low, 1.0, 0.03);
+    // Only the samples at the two edges of each cycle are averaged values.
+    EXPECT_LE(between, 2 * 66 + 2);
+    EXPECT_NEAR(sum / x.size(), 0.0, 0.01);
+}
+
+// Ideal mode-1 waveform at phase fraction p with peak position w (0..1).
+double idealTriangleSaw(double p, double w) {
+    return p < w ? -1.0 + 2.0 * p / w : 1.0 - 2.0 * (p - w) / (1.0 - w);
+}
+
+TEST_F(OscillatorTest, TriangleToSawMatchesItsIdealShape) {
+    struct Case {
+        float width;
+        double w;
+    };
+    // Width 64 is a triangle; width 0 a falling saw (peak at the cycle start).
+    for (const Case c : {Case{64.0f, 0.5}, Case{0.0f, 0.0}, Case{96.0f, 0.75}}) {
+        Oscillator o = make({.mode = 1.0f, .width = c.width, .note = 48.0f});
+        const uint32_t start = o.phase;
+        const std::vector<float> x = render(o, 8192);
+        const double d = o.increment / 4294967296.0;
+        int corners = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+            const double p = static_cast<uint32_t>(start + i * o.increment) / 4294967296.0;
+            // An averaged linear stretch equals the ideal shape half a step back.
+            double mid = p - d / 2.0;
+            if (mid < 0.0) mid += 1.0;
+            const double ideal = idealTriangleSaw(mid, c.w);
+            ASSERT_LE(std::fabs(x[i]), 1.0f + 1e-5f);
+            if (std::fabs(x[i] - ideal) > 1e-3) ++corners;
+        }
+        // Only samples whose step spans the peak or the cycle end may deviate.
+        EXPECT_LE(corners, 2 * 8192 * d + 4) << "width " << c.width;
+    }
+}
+
+// Fraction of the spectrum's power outside the harmonics of f0 (DC excluded).
+double aliasFraction(const std::vector<float>& x, double f0) {
+    const std::vector<double> power = test::powerSpectrum(x.data(), x.size());
+    const double binHz = test::kSampleRate / x.size();
+    double total = 0.0, alias = 0.0;
+    for (size_t k = 2; k < power.size(); ++k) {
+        const double f = k * binHz;
+        const double harmonic = std::round(f / f0) * f0;
+        total += power[k];
+        if (std::fabs(f - harmonic) > 4.0 * binHz) alias += power[k];
+    }
+    return alias / total;
+}
+
+TEST_F(OscillatorTest, AveragedSawAndPulseAliasLessThanNaiveOnes) {
+    struct Case {
+        float mode, width;
+    };
+    for (const Case c : {Case{1.0f, 0.0f}, Case{2.0f, 32.0f}}) {
+        Oscillator o = make({.mode = c.mode, .width = c.width, .note = 112.0f});
+        const uint32_t start = o.phase;
+        const uint32_t increment = static_cast<uint32_t>(o.increment);
+        const std::vector<float> averaged = render(o, 16384);
+        std::vector<float> naive(averaged.size());
+        for (size_t i = 0; i < naive.size(); ++i) {
+            const uint32_t phase = start + static_cast<uint32_t>(i) * increment;
+            const double p = phase / 4294967296.0;
+            naive[i] =
+                static_cast<float>(c.mode == 1.0f ? 1.0 - 2.0 * p : (phase < o.width ? 1.0 : -1.0));
+        }
+        const double f0 = increment * test::kSampleRate / 4294967296.0;
+        const double averagedAlias = aliasFraction(averaged, f0);
+        const double naiveAlias = aliasFraction(naive, f0);
+        EXPECT_LT(averagedAlias, naiveAlias / 4.0)
+            << "mode " << c.mode << ": " << averagedAlias << " vs naive " << naiveAlias;
+    }
+}
+
+TEST_F(OscillatorTest, NoiseIsWhiteAtWidthZeroAndBandPassedAtHighWidth) {
+    // White: the four quarters of the spectrum carry about the same power.
+    {
+        Oscillator o = make({.mode = 4.0f, .width = 0.0f});
+        const std::vector<float> x = render(o, 16384);
+        const std::vector<double> power = test::powerSpectrum(x.data(), x.size());
+        double quarter[4] = {};
+        for (size_t k = 1; k < power.size() - 1; ++k) quarter[k * 4 / power.size()] += power[k];
+        const double mean = (quarter[0] + quarter[1] + quarter[2] + quarter[3]) / 4.0;
+        for (double q : quarter) EXPECT_NEAR(q / mean, 1.0, 0.1);
+        // Uniform noise on -1..1, plus the small F * high the filter leaves in.
+        EXPECT_NEAR(test::rms(x.data(), x.size()), 1.0 / std::sqrt(3.0), 0.04);
+    }
+    // Band-passed: power gathers around the cutoff the coarse tune sets, and the note
+    // does not move it.
+    for (float note : {30.0f, 90.0f}) {
+        Oscillator o = make({.mode = 4.0f, .coarse = 96.0f, .width = 120.0f, .note = note});
+        const std::vector<float> x = render(o, 16384);
+        const std::vector<double> power = test::powerSpectrum(x.data(), x.size());
+        const double binHz = test::kSampleRate / x.size();
+        const double F = std::exp2(10.0 * (96.0 / 128.0 - 1.0));
+        const double centreHz = 2.0 * std::asin(F / 2.0) * test::kSampleRate / (2.0 * M_PI);
+        size_t peak = 1;
+        double total = 0.0, nearCentre = 0.0;
+        for (size_t k = 1; k < power.size(); ++k) {
+            if (power[k] > power[peak]) peak = k;
+            total += power[k];
+            const double f = k * binHz;
+            if (f > centreHz / 1.5 && f < centreHz * 1.5) nearCentre += power[k];
+        }
+        EXPECT_NEAR(peak * binHz, centreHz, 0.1 * centreHz) << "note " << note;
+        EXPECT_GT(nearCentre / total, 0.8) << "note " << note;
+    }
+}
+
+TEST_F(OscillatorTest, PhaseModulatedSineOverSilenceIsAPlainSine) {
+    Oscillator pm = make({.mode = 5.0f, .level = 100.0f, .note = 67.0f});
+    Oscillator plain = make({.mode = 3.0f, .level = 100.0f, .note = 67.0f});
+    const std::vector<float> a = render(pm, 4096);
+    const std::vector<float> b = render(plain, 4096);
+    for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 2e-4) << i;
+}
+
+TEST_F(OscillatorTest, PhaseModulatedSineReplacesAndIsBentByTheSignalBelow) {
+    Oscillator pm = make({.mode = 5.0f, .note = 60.0f});
+    std::vector<float> b(64, 0.125f);  // a quarter cycle of phase offset
+    pm.render(b.data(), 64, nullptr, nullptr);
+    Oscillator plain = make({.mode = 3.0f, .note = 60.0f});
+    plain.phase = 0x40000000u;
+    std::vector<float> shifted(64, 0.0f);
+    plain.render(shifted.data(), 64, nullptr, nullptr);
+    for (size_t i = 0; i < b.size(); ++i) ASSERT_NEAR(b[i], shifted[i], 2e-4) << i;
+}
+
+TEST_F(OscillatorTest, MultiplyFlagGivesTheProduct) {
+    for (float mode : {1.0f, 2.0f, 3.0f, 4.0f}) {
+        Oscillator first = make({.mode = 3.0f, .note = 60.0f});
+        Oscillator alone = make({.mode = mode, .width = 40.0f, .level = 90.0f, .note = 67.0f});
+        Oscillator times =
+            make({.mode = mode, .flags = 1.0f, .width = 40.0f, .level = 90.0f, .note = 67.0f});
+        std::vector<float> a = render(first, 1000);
+        const std::vector<float> b = render(alone, 1000);
+        for (size_t i = 0; i < a.size(); i += 128) {
+            times.render(a.data() + i, static_cast<uint32_t>(std::min<size_t>(128, a.size() - i)),
+                         nullptr, nullptr);
+        }
+        Oscillator again = make({.mode = 3.0f, .note = 60.0f});
+        const std::vector<float> s = render(again, 1000);
+        for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i] * s[i]) << "mode " << mode;
+    }
+}
+
+TEST_F(OscillatorTest, AuxModesReplaceWithTheirBusAndOffDoesNothing) {
+    std::vector<float> bus1(2 * 16), bus2(2 * 16);
+    for (size_t i = 0; i < bus1.size(); ++i) {
+        bus1[i] = 0.01f * static_cast<float>(i);
+        bus2[i] = -0.02f * static_cast<float>(i);
+    }
+    struct Case {
+        float mode;
+        const std::vector<float>* bus;
+    };
+    for (const Case c : {Case{6.0f, &bus1}, Case{7.0f, &bus2}}) {
+        Oscillator o = make({.mode = c.mode, .level = 64.0f});
+        std::vector<float> b(16, 0.3f);
+        o.render(b.data(), 16, bus1.data(), bus2.data());
+        for (size_t i = 0; i < b.size(); ++i) {
+            const float expected = ((*c.bus)[2 * i] + (*c.bus)[2 * i + 1]) * 0.5f * 0.6f;
+            ASSERT_FLOAT_EQ(b[i], expected) << "mode " << c.mode;
+        }
+        EXPECT_EQ(o.phase, 0u);
+    }
+    Oscillator off = make({.mode = 0.0f});
+    off.phase = 77;
+    std::vector<float> b(16, 0.3f);
+    off.render(b.data(), 16, nullptr, nullptr);
+    for (float y : b) EXPECT_EQ(y, 0.3f);
+    EXPECT_EQ(off.phase, 77u);
+}
+
+TEST_F(OscillatorTest, IncrementStopsAtTheLargestSignedValueForVeryHighNotes) {
+    int32_t previous = 0;
+    for (float note = 100.0f; note <= 400.0f; note += 0.5f) {
+        Oscillator o = make({.mode = 3.0f, .note = note});
+        ASSERT_GT(o.increment, 0) << note;
+        ASSERT_GE(o.increment, previous) << note;
+        previous = o.increment;
+    }
+    for (float note : {149.0f, 200.0f, 1e30f}) {
+        Oscillator o = make({.mode = 2.0f, .coarse = 128.0f, .note = note});
+        EXPECT_EQ(o.increment, INT32_MAX) << note;
+        const std::vector<float> x = render(o, 512);
+        for (float y : x) ASSERT_LE(std::fabs(y), 1.0f + 1e-5f);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
