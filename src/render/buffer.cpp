@@ -36,13 +36,20 @@ bool compiled(GLuint shader) {
 
 std::string framebufferStatusText(GLenum status) {
     switch (status) {
-        case GL_FRAMEBUFFER_UNDEFINED: return "framebuffer undefined";
-        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: return "incomplete attachment";
-        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: return "missing attachment";
-        case GL_FRAMEBUFFER_UNSUPPORTED: return "format combination unsupported";
-        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE: return "incomplete multisample";
-        case 0: return "status query failed (GL error)";
-        default: return "incomplete (status " + std::to_string(status) + ")";
+        case GL_FRAMEBUFFER_UNDEFINED:
+            return "framebuffer undefined";
+        case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT:
+            return "incomplete attachment";
+        case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT:
+            return "missing attachment";
+        case GL_FRAMEBUFFER_UNSUPPORTED:
+            return "format combination unsupported";
+        case GL_FRAMEBUFFER_INCOMPLETE_MULTISAMPLE:
+            return "incomplete multisample";
+        case 0:
+            return "status query failed (GL error)";
+        default:
+            return "incomplete (status " + std::to_string(status) + ")";
     }
 }
 
@@ -52,8 +59,8 @@ std::shared_ptr<Buffer> Buffer::create(int32_t width, int32_t height, std::strin
                                        std::string_view vertexSource,
                                        std::string_view fragmentSource,
                                        std::vector<std::shared_ptr<Buffer>> inputs) {
-    return std::make_shared<Buffer>(width, height, std::move(name), vertexSource,
-                                    fragmentSource, std::move(inputs));
+    return std::make_shared<Buffer>(width, height, std::move(name), vertexSource, fragmentSource,
+                                    std::move(inputs));
 }
 
 Buffer::Buffer(int32_t width, int32_t height, std::string name, std::string_view vertexSource,
@@ -122,8 +129,7 @@ void Buffer::createRenderTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, fboId);
     glGenTextures(1, &textureId);
     glBindTexture(GL_TEXTURE_2D, textureId);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 33071.0f);

@@ -46,7 +46,9 @@ void SceneSequence::createQuad() {
     glBindVertexArray(0);
 }
 
-int64_t SceneSequence::elapsedMs() const { return velmora::Clock::elapsedMs(startTime, clock_()); }
+int64_t SceneSequence::elapsedMs() const {
+    return velmora::Clock::elapsedMs(startTime, clock_());
+}
 
 int64_t SceneSequence::sceneTimeMs() const {
     const int64_t elapsed = elapsedMs();

@@ -32,9 +32,13 @@ int32_t sum(std::span<const int32_t> counts) {
 
 }  // namespace
 
-float seconds(int64_t ms) { return static_cast<float>(ms) / 1000.0f; }
+float seconds(int64_t ms) {
+    return static_cast<float>(ms) / 1000.0f;
+}
 
-float floatOf(int32_t n) { return static_cast<float>(n); }
+float floatOf(int32_t n) {
+    return static_cast<float>(n);
+}
 
 void feedUniforms(SceneSequence& sequence, int32_t width, int32_t height, int64_t sceneTimeMs,
                   const SyncSource* sync) {

@@ -20,10 +20,10 @@ float floatOf(int32_t n);
 // Times with no such event carry the largest int64, which seconds() turns into a
 // time so large that the shaders read it as never.
 struct SyncSource {
-    int64_t channel4UntilMs[2] = {};    // time until the next event, slots 0 and 1
-    int32_t channel4Hits[2] = {};       // events so far, slots 0 and 1
-    int64_t channel4SinceMs[2] = {};    // time since the latest event, slots 0 and 1
-    int64_t channel11SinceMs = 0;       // time since the latest event of slot 0
+    int64_t channel4UntilMs[2] = {};         // time until the next event, slots 0 and 1
+    int32_t channel4Hits[2] = {};            // events so far, slots 0 and 1
+    int64_t channel4SinceMs[2] = {};         // time since the latest event, slots 0 and 1
+    int64_t channel11SinceMs = 0;            // time since the latest event of slot 0
     std::span<const int32_t> channel11Hits;  // events so far, every slot of channel 11
 };
 

@@ -22,8 +22,8 @@ protected:
         executable_ = fs::path(binary) / "src" / "app" / "velmora";
         ASSERT_TRUE(fs::exists(executable_)) << executable_;
         folder_ = fs::path(::testing::TempDir()) /
-                  ("frame_e2e_" + std::string(
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("frame_e2e_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }

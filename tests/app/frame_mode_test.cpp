@@ -39,8 +39,8 @@ class FrameModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::path(::testing::TempDir()) /
-                  ("frame_mode_" + std::string(
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("frame_mode_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -102,7 +102,10 @@ TEST_F(FrameModeTest, FailuresEndWithTheirStatusAndWriteNothing) {
     FrameRequest emptySize = request(0.5, "x.png");
     emptySize.width = 0;
     const Case cases[] = {
-        {"fragment stage with a syntax error", request(0.5, "x.png"), broken, 1,
+        {"fragment stage with a syntax error",
+         request(0.5, "x.png"),
+         broken,
+         1,
          {"brokenScene", "fragment shader"}},
         {"folder missing", missingFolder, buildTwoScenes, 2, {"does not exist"}},
         {"negative time", negative, buildTwoScenes, 2, {"--frame"}},
@@ -114,7 +117,8 @@ TEST_F(FrameModeTest, FailuresEndWithTheirStatusAndWriteNothing) {
         const int status = renderFrame(c.request, c.build);
         const std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(status, c.status);
-        for (const auto& fragment : c.said) EXPECT_NE(said.find(fragment), std::string::npos) << said;
+        for (const auto& fragment : c.said)
+            EXPECT_NE(said.find(fragment), std::string::npos) << said;
         EXPECT_FALSE(fs::exists(c.request.outPath));
     }
 }

@@ -18,8 +18,8 @@ TEST(PngWriter, WritesTheTopRowFirstWithoutAlpha) {
     // Three columns, two rows, bottom row first as GL reads them; alpha varies and
     // must not reach the file.
     const std::vector<uint8_t> rgba = {
-        1, 2, 3, 0,   4, 5, 6, 50,   7, 8, 9, 100,    // bottom
-        10, 11, 12, 255,  13, 14, 15, 255,  16, 17, 18, 7,  // top
+        1,  2,  3,  0,   4,  5,  6,  50,  7,  8,  9,  100,  // bottom
+        10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 7,    // top
     };
     std::string error;
     ASSERT_TRUE(writePng(path, 3, 2, rgba, &error)) << error;

@@ -13,8 +13,8 @@
 namespace dudarud {
 namespace {
 
-using testing::fragmentStage;
 using testing::flatColourStage;
+using testing::fragmentStage;
 using testing::GlTest;
 using testing::Rgba;
 

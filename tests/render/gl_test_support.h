@@ -69,8 +69,7 @@ protected:
     static std::vector<uint8_t> targetPixels(const Buffer& buffer) {
         std::vector<uint8_t> pixels(static_cast<size_t>(buffer.width) * buffer.height * 4);
         glBindFramebuffer(GL_FRAMEBUFFER, buffer.fboId);
-        glReadPixels(0, 0, buffer.width, buffer.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels.data());
+        glReadPixels(0, 0, buffer.width, buffer.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return pixels;
     }

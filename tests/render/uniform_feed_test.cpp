@@ -94,12 +94,27 @@ TEST_F(UniformFeedTest, MusicRowsFollowWhenSyncIsGiven) {
         std::vector<float> since4;
     };
     const Case cases[] = {
-        {"slot 1 nearer", {{120, 80}, {3, 2}, {250, 1500}, 500, channel11Hits},
-         0.08f, 5.0f, 0.5f, 11.0f, {0.25f, 1.5f}},
-        {"slot 0 nearer", {{79, 80}, {0, 0}, {0, 0}, 0, {}},
-         0.079f, 0.0f, 0.0f, 0.0f, {0.0f, 0.0f}},
-        {"nothing pending, nothing yet", {{kNever, kNever}, {0, 0}, {kNever, kNever}, kNever, {}},
-         seconds(kNever), 0.0f, seconds(kNever), 0.0f, {seconds(kNever), seconds(kNever)}},
+        {"slot 1 nearer",
+         {{120, 80}, {3, 2}, {250, 1500}, 500, channel11Hits},
+         0.08f,
+         5.0f,
+         0.5f,
+         11.0f,
+         {0.25f, 1.5f}},
+        {"slot 0 nearer",
+         {{79, 80}, {0, 0}, {0, 0}, 0, {}},
+         0.079f,
+         0.0f,
+         0.0f,
+         0.0f,
+         {0.0f, 0.0f}},
+        {"nothing pending, nothing yet",
+         {{kNever, kNever}, {0, 0}, {kNever, kNever}, kNever, {}},
+         seconds(kNever),
+         0.0f,
+         seconds(kNever),
+         0.0f,
+         {seconds(kNever), seconds(kNever)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
