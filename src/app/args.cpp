@@ -9,7 +9,7 @@
 namespace velmora {
 
 const char kUsageLine[] =
-    "usage: velmora [WIDTH HEIGHT [FULLSCREEN]] [OPTIONS]  (velmora --help lists the options)";
+    "usage: velmora [WIDTH HEIGHT [FULLSCREEN]] [OPTIONS], velmora --help lists the options";
 
 std::optional<int32_t> readIntArgument(const std::string& text) {
     size_t i = 0;
@@ -59,7 +59,8 @@ namespace {
 ParseResult failure(const std::string& message) {
     ParseResult result;
     result.exitStatus = 2;
-    result.error = "velmora: " + message + "\n" + kUsageLine + "\n";
+    // One line: the reason, then how to call the program.
+    result.error = "velmora: " + message + "; " + kUsageLine + "\n";
     return result;
 }
 

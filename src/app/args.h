@@ -32,7 +32,7 @@ inline constexpr int32_t kMaxSize = 16384;
 
 ParseResult parseOptions(int argc, const char* const* argv);
 
-// The one-line usage printed with every command-line error.
+// The usage that ends the one-line message of every command-line error.
 extern const char kUsageLine[];
 
 }  // namespace velmora

@@ -14,9 +14,6 @@ int notAvailable(const char* option) {
 
 }  // namespace
 
-int runShow(const Options&) {
-    return notAvailable("the live show");
-}
 int runWav(const Options&) {
     return notAvailable("--wav");
 }

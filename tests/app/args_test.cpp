@@ -128,9 +128,10 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         EXPECT_FALSE(result.options.has_value()) << ::testing::PrintToString(args);
         EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(args);
         EXPECT_TRUE(result.output.empty()) << ::testing::PrintToString(args);
-        // The reason, then the usage line.
+        // One line: the reason, then the usage.
         EXPECT_EQ(result.error.rfind("velmora: ", 0), 0u) << result.error;
         EXPECT_NE(result.error.find(kUsageLine), std::string::npos) << result.error;
+        EXPECT_EQ(result.error.find('\n'), result.error.size() - 1) << result.error;
     }
 }
 

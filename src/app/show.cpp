@@ -1,0 +1,80 @@
+// The live show: start-up in its fixed order, the frame loop, teardown in reverse.
+#include <GL/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "app/frame_loop.h"
+#include "app/modes.h"
+#include "platform/clock.h"
+#include "platform/gl_loader.h"
+#include "platform/startup_error.h"
+#include "platform/window.h"
+
+namespace velmora {
+
+namespace {
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+int runShow(const Options& options) {
+    const int32_t width = options.width;
+    const int32_t height = options.height;
+
+    // The window comes first: everything after it needs its GL context current.
+    std::string error;
+    std::unique_ptr<Window> window = Window::create(width, height, options.fullscreen, &error);
+    if (!window) {
+        reportStartupError(error);
+        return 1;
+    }
+
+    // The scene sequence resolves the GL entry points, builds the full-screen quad
+    // and reads the clock. Calling a null entry point later would crash the show,
+    // so a driver that lacks one stops it here instead.
+    GlLoader::load();
+    const auto missing = GlLoader::missingCalledEntryPoints();
+    if (!missing.empty()) {
+        reportStartupError("The OpenGL driver lacks functions the show calls: " + joined(missing) +
+                           ". Install a driver with OpenGL 4.4.");
+        return 1;
+    }
+
+    // The music starts here (pre-scan, note tables, audio from song time 0), before
+    // the show is built, so that the build time is not heard as a gap; then the
+    // passes are compiled and the scenes appended.
+
+    // The show's time 0 is the end of start-up.
+    [[maybe_unused]] const int64_t showStartNs = Clock::now();
+
+    FrameSteps steps;
+    steps.pump = [&] { window->pump(); };
+    steps.draw = [&] {
+        // Scene time, the frame's uniforms, then the passes of the current scene,
+        // ending with a flush and a blocking finish. Until the scenes land every
+        // frame is black.
+        glViewport(0, 0, width, height);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFlush();
+        glFinish();
+        window->present();
+        return true;
+    };
+    // The note-time tables advance to the music's clock after the frame, so the
+    // next frame's uniforms come from this update.
+    steps.afterDraw = [] {};
+    runFrameLoop(window->keys, steps);
+
+    // Teardown in reverse: music, then the scene sequence, then the window (the
+    // unique_ptr releases the context and closes the window on return).
+    return 0;
+}
+
+}  // namespace velmora

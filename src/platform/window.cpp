@@ -1,0 +1,160 @@
+// SDL window and OpenGL context of the live show.
+#include "platform/window.h"
+
+#include <GL/gl.h>
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gl_loader.h"
+#include "platform/key_queue.h"
+#include "platform/startup_error.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr char kTitle[] = "Kovra - Velmora";
+constexpr int kNeededMajor = 4;
+constexpr int kNeededMinor = 4;
+
+std::string glString(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "";
+}
+
+// What the driver gives when asked for nothing in particular, for the error text
+// when a 4.4 core context was refused.
+std::string offeredVersion(SDL_Window* window) {
+    SDL_GL_ResetAttributes();
+    SDL_GLContext probe = SDL_GL_CreateContext(window);
+    if (probe == nullptr) return "";
+    std::string version = glString(GL_VERSION);
+    SDL_GL_MakeCurrent(window, nullptr);
+    SDL_GL_DeleteContext(probe);
+    return version;
+}
+
+}  // namespace
+
+std::pair<int, int> parseGlVersion(const std::string& version) {
+    int major = 0;
+    int minor = 0;
+    if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return {0, 0};
+    return {major, minor};
+}
+
+std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fullscreen,
+                                       std::string* error) {
+    auto fail = [&](std::string text) {
+        if (error) *error = std::move(text);
+        return nullptr;
+    };
+    // SDL would quietly fall back to its invisible "offscreen" driver and the show
+    // would play to nobody until killed.
+    if (!displayNamed()) {
+        return fail(
+            "No X11 or Wayland display: neither DISPLAY nor WAYLAND_DISPLAY is set. "
+            "Start the show from a desktop session (or under xvfb-run).");
+    }
+
+    std::unique_ptr<Window> self(new Window);
+    self->width = width;
+    self->height = height;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return fail(std::string("SDL could not start video: ") + SDL_GetError() +
+                    ". Check that DISPLAY or WAYLAND_DISPLAY names a running display.");
+    }
+    self->videoStarted_ = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr ||
+        (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+        return fail(std::string("SDL chose its \"") + (driver ? driver : "?") +
+                    "\" video driver, which shows nothing. The show needs an X11 or Wayland "
+                    "display; unset SDL_VIDEODRIVER or set it to x11 or wayland.");
+    }
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                         (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
+    const int position = fullscreen ? SDL_WINDOWPOS_UNDEFINED : 0;
+    // Single-buffered as the show was made (the frame is on screen once GL has
+    // finished); where the platform has no single-buffered configuration, a
+    // double-buffered one and a swap per frame.
+    std::string windowError;
+    for (int doubleBuffer = 0; doubleBuffer <= 1 && self->context_ == nullptr; ++doubleBuffer) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kNeededMajor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kNeededMinor);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, doubleBuffer);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        if (self->window_ != nullptr) SDL_DestroyWindow(self->window_);
+        self->window_ = SDL_CreateWindow(kTitle, position, position, width, height, flags);
+        if (self->window_ == nullptr) {
+            windowError = SDL_GetError();
+            continue;
+        }
+        self->context_ = SDL_GL_CreateContext(self->window_);
+    }
+    if (self->window_ == nullptr) {
+        return fail("Could not create the window (" + windowError + ").");
+    }
+    if (self->context_ == nullptr) {
+        const std::string reason = SDL_GetError();
+        const std::string offered = offeredVersion(self->window_);
+        if (!offered.empty()) {
+            return fail("The OpenGL driver offers only OpenGL " + offered +
+                        ", and the show needs an OpenGL 4.4 core profile. Install a newer "
+                        "graphics driver (Mesa 20 or later works).");
+        }
+        return fail("Could not create an OpenGL 4.4 core-profile context (" + reason +
+                    "). Install a graphics driver with OpenGL 4.4.");
+    }
+    const std::string version = glString(GL_VERSION);
+    const auto [major, minor] = parseGlVersion(version);
+    if (major < kNeededMajor || (major == kNeededMajor && minor < kNeededMinor)) {
+        return fail("The OpenGL driver gave OpenGL " + version +
+                    ", and the show needs an OpenGL 4.4 core profile. Install a newer "
+                    "graphics driver.");
+    }
+
+    GLint doubleBuffered = 0;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    self->doubleBuffered_ = doubleBuffered != 0;
+    // No wait for vertical retrace: the show runs as fast as the GPU allows.
+    if (self->doubleBuffered_) SDL_GL_SetSwapInterval(0);
+
+    SDL_ShowWindow(self->window_);
+    GlLoader::setDriverLookup([](const char* name) { return SDL_GL_GetProcAddress(name); });
+    return self;
+}
+
+Window::~Window() {
+    if (context_ != nullptr) {
+        SDL_GL_MakeCurrent(window_, nullptr);
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::pump() {
+    pumpKeyEvents(keys);
+}
+
+void Window::present() {
+    if (doubleBuffered_) SDL_GL_SwapWindow(window_);
+}
+
+std::string Window::glVersion() const {
+    return glString(GL_VERSION);
+}
+std::string Window::glRenderer() const {
+    return glString(GL_RENDERER);
+}
+
+}  // namespace velmora

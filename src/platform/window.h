@@ -1,0 +1,55 @@
+// The show's window: an SDL window with an OpenGL 4.4 core context current on the
+// main thread for the whole run, and the queue of released keys the frame loop reads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace velmora {
+
+class Window {
+public:
+    // Opens the window titled "Kovra - Velmora": full screen covers the desktop of
+    // the display it opens on, otherwise a framed window whose drawable area is
+    // width x height. Makes its context current and points the GL loader at SDL's
+    // lookup. On failure returns null and says in *error what failed and what to do.
+    static std::unique_ptr<Window> create(int32_t width, int32_t height, bool fullscreen,
+                                          std::string* error);
+    ~Window();
+
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drains the window's events, appending released keys to `keys`.
+    void pump();
+    // Puts the finished frame on screen: nothing to do for a single-buffered
+    // window, a swap when the platform only gave a double-buffered one.
+    void present();
+
+    bool doubleBuffered() const { return doubleBuffered_; }
+    // GL_VERSION and GL_RENDERER of the context.
+    std::string glVersion() const;
+    std::string glRenderer() const;
+
+    int32_t width = 0;   // requested width in pixels
+    int32_t height = 0;  // requested height in pixels
+    // Windows virtual-key codes of released keys, oldest first; the frame loop
+    // copies and empties it every frame.
+    std::vector<int32_t> keys;
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoStarted_ = false;
+    bool doubleBuffered_ = false;
+};
+
+// Reads "major.minor" from the start of a GL_VERSION string; {0, 0} if there is none.
+std::pair<int, int> parseGlVersion(const std::string& version);
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#!/bin/bash
+# End-to-end checks of the live show's executable: window, keys, failures, usage.
+# Usage: show_e2e.sh VELMORA CASE. The window cases run under their own Xvfb.
+set -u
+velmora=$1
+case_name=$2
+work=$(mktemp -d)
+
+fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
+
+# Waits up to 20 s for a top-level window whose name matches; prints its id.
+find_window() {
+    local pattern=$1 id
+    for _ in $(seq 100); do
+        # xwininfo, because xdotool's name search misses titles stored as UTF-8.
+        id=$(xwininfo -root -tree 2>/dev/null | awk -v p="\"$pattern\":" '$2 " " $3 " " $4 ~ p || $2 == p {print $1; exit}')
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.2
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end; sets status to its exit status.
+wait_exit() {
+    local pid=$1 limit=$(( $2 * 10 ))
+    for _ in $(seq "$limit"); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    status="still running"
+}
+
+# Starts a private X server for the window cases. -displayfd lets the server pick
+# a free display number itself, so tests running side by side never share one,
+# and it writes the number only once it accepts connections.
+xvfb_pid=
+in_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+        2>"$work/xvfb.log" &
+    xvfb_pid=$!
+    for _ in $(seq 200); do
+        [ -s "$work/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=":$(cat "$work/display")"
+    unset WAYLAND_DISPLAY
+}
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
+
+case "$case_name" in
+window)
+    in_xvfb
+    timeout -k 5 90 "$velmora" 320 240 0 2>"$work/err" &
+    pid=$!
+    id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\""
+    geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')
+    [ "$geometry" = "320x240" ] || fail "window is $geometry, not 320x240"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "the show ended on its own"
+    xdotool key --window "$id" Escape
+    wait_exit "$pid" 15
+    [ "$status" = 0 ] || fail "exit status after Escape: $status"
+    ;;
+terminate)
+    # SIGTERM arrives as a quit request and ends the show like Escape.
+    in_xvfb
+    timeout -k 5 90 "$velmora" 200 100 0 2>"$work/err" &
+    pid=$!
+    find_window "Kovra - Velmora" >/dev/null || fail "no window"
+    kill -TERM "$pid"
+    wait_exit "$pid" 15
+    [ "$status" = 0 ] || fail "exit status after SIGTERM: $status"
+    ;;
+old-gl)
+    # A driver without OpenGL 4.4: an "Error" box, the same text on stderr, status 1.
+    in_xvfb
+    MESA_GL_VERSION_OVERRIDE=3.3 timeout -k 5 90 "$velmora" 320 240 0 2>"$work/err" &
+    pid=$!
+    id=$(find_window "Error") || fail "no window titled \"Error\""
+    sleep 0.5
+    xdotool key --window "$id" Return
+    wait_exit "$pid" 15
+    [ "$status" = 1 ] || fail "exit status: $status"
+    grep -q "^Error: .*offers only OpenGL 3\.3.*needs an OpenGL 4\.4 core profile" "$work/err" ||
+        fail "stderr does not say which version the driver offers"
+    ;;
+no-display)
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 30 "$velmora" 320 240 0 2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "exit status: $status"
+    grep -q "^Error: No X11 or Wayland display" "$work/err" || fail "stderr lacks the message"
+    ;;
+offscreen-driver)
+    # A display is named but SDL is told to use a driver that shows nothing.
+    status=0
+    SDL_VIDEODRIVER=offscreen DISPLAY=:99999 timeout -k 5 30 "$velmora" 320 240 0 \
+        2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "exit status: $status"
+    grep -q "^Error: SDL chose its \"offscreen\" video driver" "$work/err" ||
+        fail "stderr lacks the message"
+    ;;
+bad-argument)
+    for args in "abc 600" "800 x600" "0 600 0" "800 99999999999" "--no-such-option"; do
+        status=0
+        # shellcheck disable=SC2086
+        env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 30 "$velmora" $args \
+            >"$work/out" 2>"$work/err" || status=$?
+        [ "$status" = 2 ] || fail "'$args': exit status $status"
+        [ "$(wc -l <"$work/err")" = 1 ] || fail "'$args': not one line on stderr"
+        grep -q "usage: velmora" "$work/err" || fail "'$args': no usage"
+    done
+    ;;
+help)
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 30 "$velmora" --help >"$work/out" \
+        2>"$work/err" || status=$?
+    [ "$status" = 0 ] || fail "exit status: $status"
+    grep -q "WIDTH HEIGHT" "$work/out" || fail "help does not mention the positionals"
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "ok: $case_name"
