@@ -21,7 +21,9 @@ vec3 getNormal(vec3 p) {
 float occlusion(vec3 p, vec3 n) { return 0.8 + 0.2 * clamp(2.0 * map(p + 0.5 * n).x, 0.0, 1.0); }
 
 // Scattered light and transmittance carry over from pass to pass; a later pass
-// blends in with the weight the reflecting surface left in ref.
+// blends in with the weight the reflecting surface left in ref. Shading happens once
+// after the march rather than inside it, so that neighbouring pixels that stop at
+// different steps do not each pay for the other's shading.
 vec3 raymarch(vec3 ro, vec3 rd, vec3 eye) {
     vec3 col = vec3(0.0);
     float ref = 1.0;
@@ -30,10 +32,12 @@ vec3 raymarch(vec3 ro, vec3 rd, vec3 eye) {
     for (int pass = 0; pass < MARCH_PASSES; pass++) {
         int limit = iterationLimit(pass);
         float t = 0.0;
-        bool reflected = false;
+        vec3 p = ro;
+        vec2 dm = vec2(0.0);
+        bool ended = false;
         for (int i = 0; i < limit; i++) {
-            vec3 p = ro + rd * t;
-            vec2 dm = map(p);
+            p = ro + rd * t;
+            dm = map(p);
             float d = dm.x;
             // A step never jumps past a light, and grazing its shape counts as a hit.
             vec4 light = evaluateLight(p);
@@ -42,19 +46,17 @@ vec3 raymarch(vec3 ro, vec3 rd, vec3 eye) {
             scattered += transmittance * light.rgb * (1.0 - exp(-fog * d));
             transmittance *= exp(-fog * d);
             t += d;
-            bool ended = i == limit - 1 || t > MAX_DISTANCE;
-            if (d < 0.01 || ended) {
-                vec3 n = getNormal(p);
-                vec3 c = materialColor(dm.y, p);
-                c *= occlusion(p, n);
-                c = addLightning(c, p, n, eye, dm.y);
-                if (ended) transmittance = 0.0;
-                col = mix(col, transmittance * c + scattered, ref);
-                reflected = startReflection(p, dm.y, ro, rd, ref);
-                break;
-            }
+            ended = i == limit - 1 || t > MAX_DISTANCE;
+            if (d < 0.01 || ended) break;
         }
-        if (!reflected) break;
+        // The sample point where the ray stopped, not the point t has moved on to.
+        vec3 n = getNormal(p);
+        vec3 c = materialColor(dm.y, p);
+        c *= occlusion(p, n);
+        c = addLightning(c, p, n, eye, dm.y);
+        if (ended) transmittance = 0.0;
+        col = mix(col, transmittance * c + scattered, ref);
+        if (!startReflection(p, dm.y, ro, rd, ref)) break;
     }
     return col;
 }
