@@ -165,6 +165,55 @@ double aliasFraction(const std::vector<float>& x, double f0) {
     return alias / total;
 }
 
+// Integral of the ideal mode-1 (triangle) or mode-2 (pulse) waveform with level 1
+// from phase 0 to x, continued over whole cycles.
+double idealIntegral(int mode, double x, double w) {
+    const double cycles = std::floor(x);
+    const double f = x - cycles;
+    double whole, part;
+    if (mode == 1) {
+        whole = 0.0;
+        part = f < w ? -f + f * f / w : (f - w) - (f - w) * (f - w) / (1.0 - w);
+    } else {
+        whole = w - (1.0 - w);
+        part = f < w ? f : w - (f - w);
+    }
+    return cycles * whole + part;
+}
+
+TEST_F(OscillatorTest, AveragedModesGiveTheMeanOfTheIdealWaveSinceTheLastSample) {
+    uint32_t seed = 2024;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int mode : {1, 2}) {
+        for (int trial = 0; trial < 200; ++trial) {
+            Oscillator o = make({.mode = static_cast<float>(mode),
+                                 .width = static_cast<float>(1 + next() % 127),
+                                 .level = 128.0f});
+            o.increment = static_cast<int32_t>((next() >> 2) | 0x100000u);  // up to half a cycle
+            o.phase = next();
+            const uint32_t start = o.phase;
+            const uint32_t inc = static_cast<uint32_t>(o.increment);
+            std::vector<float> b(64, 0.0f);
+            o.render(b.data(), 64, nullptr, nullptr);
+            const double w = o.width / 4294967296.0;
+            const double d = inc / 4294967296.0;
+            for (uint32_t i = 0; i < 64; ++i) {
+                const uint32_t phase = start + i * inc;
+                const uint32_t previous = phase - inc;
+                // Peak, fall, cycle end and rise again in one step: the table uses the
+                // plain falling formula there, not the mean.
+                if (previous < o.width && phase < previous && phase >= o.width) continue;
+                const double end = phase / 4294967296.0 + (phase < previous ? 1.0 : 0.0);
+                const double mean =
+                    (idealIntegral(mode, end, w) - idealIntegral(mode, end - d, w)) / d;
+                ASSERT_NEAR(b[i], mean, 2e-4 + 2e-6 / d)
+                    << "mode " << mode << " trial " << trial << " sample " << i << " w " << w
+                    << " d " << d;
+            }
+        }
+    }
+}
+
 TEST_F(OscillatorTest, AveragedSawAndPulseAliasLessThanNaiveOnes) {
     struct Case {
         float mode, width;
