@@ -6,10 +6,13 @@
 
 #include "app/frame_loop.h"
 #include "app/modes.h"
-#include "platform/clock.h"
 #include "platform/gl_loader.h"
 #include "platform/startup_error.h"
 #include "platform/window.h"
+#include "render/build_error.h"
+#include "render/scene_sequence.h"
+#include "render/show.h"
+#include "render/uniform_feed.h"
 
 namespace velmora {
 
@@ -46,26 +49,32 @@ int runShow(const Options& options) {
         return 1;
     }
 
+    dudarud::SceneSequence sequence;
+
     // The music starts here (pre-scan, note tables, audio from song time 0), before
     // the show is built, so that the build time is not heard as a gap; then the
     // passes are compiled and the scenes appended.
+    try {
+        dudarud::buildShow(sequence, width, height);
+    } catch (const dudarud::BuildError& buildError) {
+        // A stage that does not compile or link would draw nothing for the whole show.
+        reportStartupError(std::string("The show could not be built: ") + buildError.what());
+        return 1;
+    }
 
     // The show's time 0 is the end of start-up.
-    [[maybe_unused]] const int64_t showStartNs = Clock::now();
+    sequence.restartClock();
 
     FrameSteps steps;
     steps.pump = [&] { window->pump(); };
     steps.draw = [&] {
-        // Scene time, the frame's uniforms, then the passes of the current scene,
-        // ending with a flush and a blocking finish. Until the scenes land every
-        // frame is black.
-        glViewport(0, 0, width, height);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glFlush();
-        glFinish();
-        window->present();
-        return true;
+        // The scene time is read once for the uniforms; render reads the clock again
+        // to choose the scene, then flushes and finishes all GL work.
+        const int64_t sceneTimeMs = sequence.sceneTimeMs();
+        dudarud::feedUniforms(sequence, width, height, sceneTimeMs);
+        const bool over = sequence.render();
+        if (!over) window->present();
+        return !over;
     };
     // The note-time tables advance to the music's clock after the frame, so the
     // next frame's uniforms come from this update.
