@@ -12,12 +12,12 @@
 namespace velmora {
 namespace {
 
-struct LfoSpec {
+struct LfoSettings {
     float waveform = 0.0f, sync = 0.0f, once = 0.0f, rate = 0.0f, phase = 0.0f, polarity = 0.0f,
           amount = 128.0f;
 };
 
-Lfo make(const LfoSpec& s) {
+Lfo make(const LfoSettings& s) {
     Lfo l;
     l.setup(s.waveform, s.sync, s.once, s.rate, s.phase, s.polarity, s.amount);
     return l;

@@ -14,7 +14,7 @@
 namespace velmora {
 namespace {
 
-struct OscSpec {
+struct OscSettings {
     float mode = 3.0f;
     float flags = 0.0f;
     float coarse = 64.0f;
@@ -28,7 +28,7 @@ class OscillatorTest : public ::testing::Test {
 protected:
     void SetUp() override { dsp::setSampleRate(44100); }
 
-    static Oscillator make(const OscSpec& s) {
+    static Oscillator make(const OscSettings& s) {
         Oscillator o;
         o.reset(0xDEADBEEFu);
         o.note = s.note;
