@@ -57,12 +57,17 @@ TEST_F(OscillatorTest, NotesSoundAtTheirPitch) {
         {60.0f, 76.0f, 64.0f, 261.63},   // coarse tune +12 semitones
         {69.0f, 64.0f, 128.0f, 226.45},  // fine tune 128: +half a semitone over 220 Hz
     };
-    for (const Case& c : cases) {
-        for (float mode : {1.0f, 3.0f}) {
-            Oscillator o = make({.mode = mode, .coarse = c.coarse, .fine = c.fine, .note = c.note});
-            const std::vector<float> x = render(o, 44100);
-            EXPECT_NEAR(test::zeroCrossingFrequency(x), c.hz, 0.02)
-                << "note " << c.note << " mode " << mode;
+    // The pitch holds at other sample rates too.
+    for (uint32_t rate : {44100u, 48000u}) {
+        dsp::setSampleRate(rate);
+        for (const Case& c : cases) {
+            for (float mode : {1.0f, 3.0f}) {
+                Oscillator o =
+                    make({.mode = mode, .coarse = c.coarse, .fine = c.fine, .note = c.note});
+                const std::vector<float> x = render(o, rate);
+                EXPECT_NEAR(test::zeroCrossingFrequency(x, rate), c.hz, 0.02)
+                    << "note " << c.note << " mode " << mode << " rate " << rate;
+            }
         }
     }
 }

@@ -279,6 +279,30 @@ TEST_F(VoiceTest, FilterRoutingPicksWhichFiltersRunAndHow) {
     EXPECT_GT(serialMax, 0.05);  // filter 2 really ran
 }
 
+TEST_F(VoiceTest, ShaperRunsAfterTheFiltersAndBeforeTheDcBlocker) {
+    // No oscillator: the clip's bias alone makes a constant 0.5 after the filters,
+    // which the DC blocker then turns into a decaying step.
+    Params p = basicParams();
+    p[voiceparam::kOscillator1] = 0.0f;
+    p[voiceparam::kFilter1] = 3.0f;  // a high-pass before the shaper would not stop it
+    p[voiceparam::kShaper] = 2.0f;
+    p[voiceparam::kShaper + 2] = 128.0f;
+    p[voiceparam::kShaper + 3] = 96.0f;
+    p[voiceparam::kPan] = 128.0f;
+    Voice v = make(p);
+    v.noteOn(60, 100);
+    v.update();
+    v.amplitude = 1.0f;
+    v.amplitudeStep = 0.0f;
+    std::vector<float> channel(2 * 128, 0.0f);
+    VoiceBuffers buffers{voiceBuffer.data(), secondBuffer.data(), nullptr, nullptr};
+    v.render(128, buffers, channel.data());
+    const float pole = dsp::gRate.dcPole;
+    EXPECT_NEAR(channel[1] - kOffset, 0.5f, 1e-4f);
+    EXPECT_NEAR(channel[2 * 127 + 1] - kOffset, 0.5f * std::pow(pole, 127.0f), 1e-4f);
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(channel[2 * i], kOffset);  // panned right
+}
+
 TEST_F(VoiceTest, KeySyncedRandomLfoDrawsAfterEveryNoteOn) {
     Params p = basicParams();
     p[voiceparam::kLfo1] = 4.0f;
