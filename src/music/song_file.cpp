@@ -23,6 +23,10 @@ std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::s
         error = path + ": cannot be read";
         return std::nullopt;
     }
+    if (bytes.empty()) {
+        error = path + ": the file is empty";
+        return std::nullopt;
+    }
     SongLayout layout;
     std::string imageError;
     if (readSongImage(bytes.data(), bytes.size(), layout, &imageError)) return bytes;

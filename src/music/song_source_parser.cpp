@@ -12,6 +12,8 @@
 namespace velmora {
 namespace {
 
+constexpr uint64_t kMaxEvents = 4000000;
+
 enum class Section { None, Song, Globals, Patch, Bank, Speech, Pattern, Channel, Tail };
 
 enum class Stream { Note, Program, Bend, Controller };
@@ -411,6 +413,12 @@ private:
                 fail("unknown play option '" + word(i) + "'");
             }
         }
+        // Repetition makes small sources large; a song file from outside must not
+        // be able to ask for unbounded memory.
+        if (pattern.events.size() * times > kMaxEvents - eventCount_) {
+            fail("the song would hold more than " + std::to_string(kMaxEvents) + " events");
+        }
+        eventCount_ += pattern.events.size() * times;
         for (uint64_t r = 0; r < times; ++r) {
             for (Event e : pattern.events) {
                 const uint64_t tick = start + r * every + e.tick;
@@ -610,6 +618,7 @@ private:
     int channel_ = 0;
     int channelLine_[kChannelCount] = {};
     std::vector<Event> events_[kChannelCount];
+    uint64_t eventCount_ = 0;  // events played from patterns
 };
 
 }  // namespace

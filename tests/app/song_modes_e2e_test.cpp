@@ -1,0 +1,118 @@
+// The real executable's song modes: --events, --export-song and --song.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SongModesExecutable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("VELMORA_BINARY_DIR");
+        ASSERT_NE(binary, nullptr);
+        executable_ = fs::path(binary) / "src" / "app" / "velmora";
+        ASSERT_TRUE(fs::exists(executable_)) << executable_;
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("song_e2e_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    int run(const std::string& arguments) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 60 '" +
+                                    executable_.string() + "' " + arguments + " >'" +
+                                    path("stdout") + "' 2>'" + path("stderr") + "'";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string path(const char* file) const { return (folder_ / file).string(); }
+    std::string read(const char* file) const {
+        std::ifstream in(path(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> lines(const char* file) const {
+        std::vector<std::string> out;
+        std::istringstream in(read(file));
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+    void write(const char* file, const std::string& bytes) const {
+        std::ofstream(path(file), std::ios::binary) << bytes;
+    }
+
+    fs::path executable_;
+    fs::path folder_;
+};
+
+TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
+    ASSERT_EQ(run("--events"), 0) << read("stderr");
+    const std::vector<std::string> csv = lines("stdout");
+    ASSERT_EQ(csv.size(), 1509u);
+    EXPECT_EQ(csv[0], "channel,note,velocity,time_ms");
+    std::string firstDrum;
+    for (const std::string& line : csv) {
+        if (line.rfind("4,", 0) == 0) {
+            firstDrum = line;
+            break;
+        }
+    }
+    EXPECT_EQ(firstDrum, "4,36,100,8684");
+    EXPECT_EQ(csv.back().substr(csv.back().rfind(',')), ",227276");
+}
+
+TEST_F(SongModesExecutable, ExportWritesTheImageAndSongReadsItBack) {
+    ASSERT_EQ(run("--export-song '" + path("show.bin") + "'"), 0) << read("stderr");
+    EXPECT_EQ(fs::file_size(path("show.bin")), 8341u);
+    ASSERT_EQ(run("--events"), 0);
+    const std::string embedded = read("stdout");
+    ASSERT_EQ(run("--song '" + path("show.bin") + "' --events"), 0) << read("stderr");
+    EXPECT_EQ(read("stdout"), embedded);
+}
+
+TEST_F(SongModesExecutable, SongTakesASourceFile) {
+    write("tiny.song",
+          "patch 0\n"
+          "channel 2\n"
+          "  hit 0 60 100 128   # half a second at the default tempo\n");
+    ASSERT_EQ(run("--song '" + path("tiny.song") + "' --events"), 0) << read("stderr");
+    EXPECT_EQ(read("stdout"), "channel,note,velocity,time_ms\n2,60,100,0\n2,60,0,500\n");
+    ASSERT_EQ(run("--song '" + path("tiny.song") + "' --export-song '" + path("tiny.bin") + "'"),
+              0);
+    EXPECT_GT(fs::file_size(path("tiny.bin")), 100u);
+}
+
+TEST_F(SongModesExecutable, BadSongFilesEndWithStatus2AndAMessage) {
+    write("broken.song", "channel 2\n  note 0 60 300\n");
+    write("cut.bin", std::string("\x80\0\0\0\x10\0", 6));
+    struct Case {
+        std::string arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--song '" + path("broken.song") + "' --events", "broken.song:2: velocity"},
+        {"--song '" + path("cut.bin") + "' --events", "bad song image at byte 4"},
+        {"--song '" + path("missing") + "' --export-song '" + path("x.bin") + "'",
+         "cannot be opened"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(run(k.arguments), 2) << k.arguments;
+        EXPECT_NE(read("stderr").find(k.message), std::string::npos) << read("stderr");
+        EXPECT_EQ(read("stdout"), "") << k.arguments;
+    }
+    EXPECT_FALSE(fs::exists(path("x.bin")));
+}
+
+}  // namespace
+}  // namespace velmora
