@@ -7,10 +7,6 @@
 namespace velmora {
 namespace {
 
-class ImageWalker;
-bool checkTicks(ImageWalker& walker, const std::string& what, const StreamRef& stream,
-                size_t streamAt);
-
 // Walks the image front to back; every read is checked against its end.
 class ImageWalker {
 public:
@@ -45,7 +41,20 @@ public:
         const uint8_t* data = nullptr;
         if (!block(what, stream.count, recordSize, data)) return false;
         stream.data = stream.count > 0 ? data : nullptr;
-        return checkTicks(*this, what, stream, at);
+        return checkTicks(what, stream, at);
+    }
+    // The running tick of a stream must stay below 0xFFFFFFFF, the player's mark
+    // for "no event left": an event there would silently end the song.
+    bool checkTicks(const std::string& what, const StreamRef& stream, size_t streamAt) {
+        uint64_t tick = 0;
+        for (uint32_t i = 0; i < stream.count; ++i) {
+            tick += stream.delta(i);
+            if (tick >= kNoTick) {
+                return failAt(streamAt + i,
+                              what + " record " + std::to_string(i) + " lies past tick 4294967294");
+            }
+        }
+        return true;
     }
     // Records a failure at the current byte.
     bool fail(const std::string& message) { return failAt(offset_, message); }
@@ -66,27 +75,12 @@ std::string channelName(int c) {
     return "channel " + std::to_string(c);
 }
 
-// The running tick of a stream must stay below 0xFFFFFFFF, the player's mark for
-// "no event left": an event there would silently end the song.
-bool checkTicks(ImageWalker& walker, const std::string& what, const StreamRef& stream,
-                size_t streamAt) {
-    uint64_t tick = 0;
-    for (uint32_t i = 0; i < stream.count; ++i) {
-        tick += stream.delta(i);
-        if (tick >= kNoTick) {
-            return walker.failAt(
-                streamAt + i, what + " record " + std::to_string(i) + " lies past tick 4294967294");
-        }
-    }
-    return true;
-}
-
 bool readTempo(ImageWalker& walker, SongLayout& layout) {
     const size_t start = walker.offset();
     const uint8_t* data = nullptr;
     if (!walker.block("tempo stream", layout.tempo.count, 10, data)) return false;
     layout.tempo.data = layout.tempo.count > 0 ? data : nullptr;
-    if (!checkTicks(walker, "tempo", layout.tempo, start)) return false;
+    if (!walker.checkTicks("tempo", layout.tempo, start)) return false;
     for (uint32_t i = 0; i < layout.tempo.count; ++i) {
         const uint32_t numerator = layout.tempoNumerator(i);
         const uint32_t denominator = layout.tempoDenominator(i);
@@ -118,7 +112,7 @@ bool readChannel(ImageWalker& walker, int c, ChannelStreams& channel) {
     const size_t notesAt = walker.offset();
     if (!walker.block(name + " note stream", noteCount, 5, data)) return false;
     channel.notes.data = data;
-    if (!checkTicks(walker, name + " note stream", channel.notes, notesAt)) return false;
+    if (!walker.checkTicks(name + " note stream", channel.notes, notesAt)) return false;
     if (!walker.stream(name + " program stream", 4, channel.program)) return false;
     if (!walker.stream(name + " pitch-bend stream", 5, channel.bend)) return false;
     for (int k = 0; k < kControllerCount; ++k) {

@@ -56,7 +56,8 @@ public:
     // Rewinds, rebuilds the grid table, fast-forwards to time (in the player's
     // unit) and leaves the player Playing.
     void seek(int32_t time);
-    // Sends the events of the next event tick.
+    // Sends the events of the next event tick in one message buffer (several
+    // consecutive buffers on the same frame if they overflow its 4096 bytes).
     void processTick();
     void stop();
     void unload();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -202,6 +203,16 @@ TEST(SongImageTest, RefusesMalformedImages) {
              s.speech = {1, 0};
          },
          noImage, "has no text count"},
+        {"ticks past the last usable tick",
+         [](SongData& s) {
+             s.channels[5].notes.assign(257, SongEvent{0, 1, 1});
+         },
+         [](std::vector<uint8_t>& image, const SongLayout& layout) {
+             // 257 deltas of 0xFFFFFF pass 2^32 - 1 at the last record.
+             const size_t at = layout.channels[5].notes.data - image.data();
+             std::fill(image.begin() + at, image.begin() + at + 3 * 257, 0xFF);
+         },
+         "channel 5 note stream record 256 lies past tick 4294967294"},
         {"speech block beyond the image", noSong,
          [](std::vector<uint8_t>& image, const SongLayout& layout) {
              putU32At(image, layout.speechBase - image.data() - 4, 4000);
