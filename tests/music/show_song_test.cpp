@@ -149,7 +149,8 @@ TEST(ShowSongTest, FirstEventsGoOutOnTheirFrames) {
                      0xCB, 3, 0xBB, 6, 12, 7, 100, 0xEB, 0, 64, 0xFD}));
     // 3006 ticks later: 384767 frames and the carried one.
     EXPECT_EQ(show.sent[2].frame, 127u + 384768u);
-    EXPECT_EQ(show.sent[2].bytes, (Bytes{0x94, 36, 100, 0xFD}));
+    // The drums' first kick, and the pad's new chord on the same tick.
+    EXPECT_EQ(show.sent[2].bytes, (Bytes{0x94, 36, 100, 0x96, 39, 0, 39, 90, 0xFD}));
 }
 
 TEST(ShowSongTest, SilentRunCapturesEveryNoteAndTheLastFallsOnItsFrame) {
@@ -157,6 +158,8 @@ TEST(ShowSongTest, SilentRunCapturesEveryNoteAndTheLastFallsOnItsFrame) {
     show.player->seek(300000);
     EXPECT_EQ(show.player->state(), PlayState::Ended);
     EXPECT_EQ(show.sent.back().frame, 10024824u);
+    // One buffer per event tick: ticks 0 and 1 and the 1004 ticks of the kicks.
+    EXPECT_EQ(show.sent.size(), 1006u);
     const std::vector<NoteEvent> events = show.player->takeNoteEvents();
     ASSERT_EQ(events.size(), 1508u);
     int counts[3] = {};  // channel 4 note 36, channel 4 note 37, channel 11
