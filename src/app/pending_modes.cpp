@@ -14,9 +14,6 @@ int notAvailable(const char* option) {
 
 }  // namespace
 
-int runWav(const Options&) {
-    return notAvailable("--wav");
-}
 int runVideo(const Options&) {
     return notAvailable("--video");
 }

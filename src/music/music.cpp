@@ -1,0 +1,78 @@
+// Music: start-up of the soundtrack, the silent pre-scan and the clock-driven
+// note-time tables.
+#include "music/music.h"
+
+#include <cstdio>
+
+#include "music/audio_out.h"
+#include "music/song_player.h"
+#include "platform/clock.h"
+
+namespace velmora {
+
+Music::Music(const uint8_t* songImage, size_t songSize, ClockFunction clock)
+    : songImage_(songImage),
+      songSize_(songSize),
+      player_(std::make_unique<SongPlayer>()),
+      clock_(clock ? std::move(clock) : ClockFunction(&Clock::now)) {}
+
+Music::~Music() {
+    AudioOut::close();
+    player_->unload();
+    player_.reset();
+}
+
+void Music::start(bool withAudio) {
+    player_->setUnitsPerSecond(1000);
+    // A song that fails its checks leaves the player unloaded: it plays as
+    // silence and every table stays empty.
+    player_->load(songImage_, songSize_, kSampleRate);
+    play(0, withAudio);
+}
+
+void Music::play(int64_t startMs, bool withAudio) {
+    player_->stop();
+    AudioOut::close();
+    audioOpen_ = false;
+    player_->takeNoteEvents();
+
+    player_->seek(static_cast<int32_t>(startMs));
+    // Every event of the song goes to the synthesizer without rendering, and
+    // every note is captured with its time.
+    while (player_->loaded() && player_->state() == PlayState::Playing) player_->processTick();
+    player_->stop();
+    buildTables();
+
+    if (withAudio) {
+        audioOpen_ = AudioOut::open(&Music::renderCallback, player_.get());
+        if (!audioOpen_) std::fputs("velmora: no audio device; playing without sound\n", stderr);
+    }
+    // Rewinds and re-initialises the synthesizer (dropping what the pre-scan
+    // left in it) and sets the player Playing: the feeder's next render call
+    // starts the music. The player is Stopped until here, so a render call
+    // running meanwhile writes silence and touches nothing else.
+    player_->seek(static_cast<int32_t>(startMs));
+    startTimeNs_ = clock_() - startMs * 1'000'000;
+}
+
+void Music::update() {
+    advanceTo((clock_() - startTimeNs_ - kSyncDelayNs) / 1'000'000);
+}
+
+void Music::advanceTo(int64_t songMs) {
+    for (auto& [ch, table] : channels_) table.update(songMs);
+}
+
+ChannelNotes& Music::channel(int32_t ch) {
+    return channels_[ch];
+}
+
+void Music::renderCallback(void* context, float* frames, int32_t frameCount) {
+    static_cast<SongPlayer*>(context)->render(frames, static_cast<uint32_t>(frameCount));
+}
+
+void Music::buildTables() {
+    buildChannelTables(player_->takeNoteEvents(), channels_);
+}
+
+}  // namespace velmora

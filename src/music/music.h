@@ -1,0 +1,71 @@
+// The soundtrack and its link to the picture: owns the song player, starts the
+// music, and keeps one note-time table per channel, built by a silent run
+// through the whole song and then advanced by the clock alone.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "music/channel_notes.h"
+
+namespace velmora {
+
+class SongPlayer;
+
+class Music {
+public:
+    // A clock reading in signed 64-bit nanoseconds.
+    using ClockFunction = std::function<int64_t()>;
+
+    // The note tables trail the time since playback started by this much.
+    static constexpr int64_t kSyncDelayNs = 200'000'000;
+    static constexpr uint32_t kSampleRate = 44100;
+
+    // Plays the song image of size bytes (which must outlive the object). The
+    // clock defaults to Clock::now; tests pass their own.
+    Music(const uint8_t* songImage, size_t songSize, ClockFunction clock = nullptr);
+    // Closes the audio output before the player goes, so no render call can
+    // reach a destroyed player.
+    ~Music();
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+
+    // Loads the song (milliseconds as the player's unit) and plays it from 0.
+    // withAudio = false skips the audio output: the offline modes render the
+    // player themselves.
+    void start(bool withAudio = true);
+    // The silent pre-scan from startMs, the note tables, the audio output, and
+    // the player set Playing from startMs.
+    void play(int64_t startMs, bool withAudio = true);
+    // Advances every table to the clock's song time, 200 ms behind the time
+    // since playback started.
+    void update();
+    // Advances every table to songMs (what update does with the clock's time).
+    void advanceTo(int64_t songMs);
+
+    // The table of channel ch; a channel without notes gets an empty table.
+    ChannelNotes& channel(int32_t ch);
+    const ChannelTables& channels() const { return channels_; }
+
+    // The audio render callback: context is the SongPlayer.
+    static void renderCallback(void* context, float* frames, int32_t frameCount);
+
+    SongPlayer& player() { return *player_; }
+    bool audioOpen() const { return audioOpen_; }
+    int64_t startTimeNs() const { return startTimeNs_; }
+
+private:
+    void buildTables();
+
+    ChannelTables channels_;
+    const uint8_t* songImage_;
+    size_t songSize_;
+    std::unique_ptr<SongPlayer> player_;
+    int64_t startTimeNs_ = 0;
+    ClockFunction clock_;
+    bool audioOpen_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,51 @@
+// The offline soundtrack render loop.
+#include "music/soundtrack.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "music/audio_out.h"
+#include "music/music.h"
+#include "music/pcm16.h"
+#include "music/song_player.h"
+
+namespace velmora {
+namespace {
+
+// Frames per render call: what one device buffer of the live output asks for.
+constexpr uint32_t kChunkFrames = 1024;
+
+bool playing(const SongPlayer& player) {
+    return player.loaded() && player.state() == PlayState::Playing;
+}
+
+}  // namespace
+
+uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, const PcmSink& sink) {
+    std::vector<float> scratch(2 * static_cast<size_t>(AudioOut::kMaxFrames));
+    std::vector<int16_t> pcm(2 * static_cast<size_t>(kChunkFrames));
+    std::optional<uint64_t> end = length.frames;
+    if (!end && !playing(player)) end = length.tailFrames;
+
+    uint64_t done = 0;
+    while (!end || done < *end) {
+        uint32_t frames = kChunkFrames;
+        if (end) frames = static_cast<uint32_t>(std::min<uint64_t>(frames, *end - done));
+        const bool wasPlaying = playing(player);
+        const uint32_t toNextEvent = player.samplesToNextEvent();
+        // While the end is unknown, a call stops at the next event tick, so the
+        // tick that ends the song lies at the start or at the end of a call.
+        if (!end && wasPlaying && toNextEvent > 0) frames = std::min(frames, toNextEvent);
+        renderPcm16(&Music::renderCallback, &player, scratch.data(), pcm.data(),
+                    static_cast<int32_t>(frames), kPcm16Gain);
+        if (!end && wasPlaying && !playing(player)) {
+            end = done + toNextEvent + length.tailFrames;
+            frames = static_cast<uint32_t>(std::min<uint64_t>(frames, *end - done));
+        }
+        if (!sink(pcm.data(), frames)) return done;
+        done += frames;
+    }
+    return done;
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+// Offline rendering of the soundtrack: the player driven by the same render
+// callback and 16-bit conversion as the live audio output, as fast as the
+// synthesizer goes, into a sink (the WAV writer, or a test).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace velmora {
+
+class SongPlayer;
+
+// Receives frameCount interleaved stereo 16-bit frames; false stops the render.
+using PcmSink = std::function<bool(const int16_t* samples, uint32_t frameCount)>;
+
+struct SoundtrackLength {
+    // Exactly this many frames, or (empty) to the song's end plus tailFrames.
+    std::optional<uint64_t> frames;
+    uint32_t tailFrames = 2 * 44100;
+};
+
+// Renders from the player's current position; the player must be set up as
+// Music::start(false) leaves it. The song's end is the frame of its last event
+// tick; a player that is not playing counts as ended at once. Returns the
+// frames given to the sink.
+uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, const PcmSink& sink);
+
+}  // namespace velmora

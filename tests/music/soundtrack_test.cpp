@@ -1,0 +1,91 @@
+// The offline render loop on small songs: where the song ends, how long the
+// output is, and that it goes through the player and the 16-bit conversion.
+#include "music/soundtrack.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "music/music.h"
+#include "music/song_player.h"
+#include "song_fixture.h"
+
+namespace velmora {
+namespace {
+
+// At 128 ticks per quarter and the default 500000 us per quarter one tick is
+// 172.265625 frames, so a note-off on tick 128 falls on frame 22050 exactly.
+constexpr uint64_t kLastEventFrame = 22050;
+
+std::vector<uint8_t> twoNoteSong() {
+    SongData song = testing::makeSong();
+    song.lengthTicks = 256;
+    song.channels[2].notes = {{0, 60, 100}, {128, 60, 0}};
+    return testing::encodeOrFail(song);
+}
+
+struct Collected {
+    uint64_t frames = 0;
+    std::vector<uint32_t> callSizes;
+};
+
+uint64_t render(Music& music, const SoundtrackLength& length, Collected& collected) {
+    return renderSoundtrack(music.player(), length, [&](const int16_t*, uint32_t count) {
+        collected.frames += count;
+        collected.callSizes.push_back(count);
+        return true;
+    });
+}
+
+TEST(Soundtrack, LengthIsTheSongsEndPlusTheTailOrAsAsked) {
+    const std::vector<uint8_t> image = twoNoteSong();
+    struct Case {
+        const char* label;
+        SoundtrackLength length;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {"song and tail", {std::nullopt, 1000}, kLastEventFrame + 1000},
+        {"song alone", {std::nullopt, 0}, kLastEventFrame},
+        {"tail shorter than a call", {std::nullopt, 7}, kLastEventFrame + 7},
+        {"exact frames, shorter than the song", {uint64_t{5000}, 1000}, 5000},
+        {"exact frames, longer than the song", {uint64_t{50001}, 0}, 50001},
+    };
+    for (const Case& c : cases) {
+        Music music(image.data(), image.size());
+        music.start(false);
+        Collected collected;
+        EXPECT_EQ(render(music, c.length, collected), c.expected) << c.label;
+        EXPECT_EQ(collected.frames, c.expected) << c.label;
+        for (uint32_t size : collected.callSizes) EXPECT_GT(size, 0u) << c.label;
+    }
+}
+
+TEST(Soundtrack, ASongThatDoesNotLoadGivesTheTailOfSilence) {
+    std::vector<uint8_t> garbage(64, 0x5A);
+    Music music(garbage.data(), garbage.size());
+    music.start(false);
+    uint64_t loud = 0;
+    const uint64_t frames = renderSoundtrack(music.player(), {std::nullopt, 300},
+                                             [&](const int16_t* samples, uint32_t count) {
+                                                 for (uint32_t i = 0; i < 2 * count; ++i)
+                                                     loud += samples[i] != 0;
+                                                 return true;
+                                             });
+    EXPECT_EQ(frames, 300u);
+    EXPECT_EQ(loud, 0u);
+}
+
+TEST(Soundtrack, ASinkThatRefusesStopsTheRender) {
+    const std::vector<uint8_t> image = twoNoteSong();
+    Music music(image.data(), image.size());
+    music.start(false);
+    int calls = 0;
+    const uint64_t frames =
+        renderSoundtrack(music.player(), {}, [&](const int16_t*, uint32_t) { return ++calls < 3; });
+    EXPECT_EQ(calls, 3);
+    EXPECT_LT(frames, kLastEventFrame);
+}
+
+}  // namespace
+}  // namespace velmora
