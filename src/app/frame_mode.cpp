@@ -11,10 +11,13 @@
 
 #include "app/modes.h"
 #include "app/png_writer.h"
+#include "app/song_choice.h"
+#include "music/music.h"
 #include "platform/gl_loader.h"
 #include "platform/headless_context.h"
 #include "render/build_error.h"
 #include "render/show.h"
+#include "render/sync_uniforms.h"
 #include "render/uniform_feed.h"
 
 namespace velmora {
@@ -90,7 +93,10 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
         const double seconds = std::min(request.showSeconds, kLatestSeconds);
         nowNs = sequence.startTime + std::llround(seconds * 1.0e9);
 
-        dudarud::feedUniforms(sequence, request.width, request.height, sequence.sceneTimeMs());
+        dudarud::SyncSource sync;
+        if (request.syncAt) sync = request.syncAt(sequence.elapsedMs());
+        dudarud::feedUniforms(sequence, request.width, request.height, sequence.sceneTimeMs(),
+                              request.syncAt ? &sync : nullptr);
         pastTheEnd = sequence.render();
         pixels = context->readPixels();
     }
@@ -104,7 +110,7 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     return 0;
 }
 
-int runFrame(const Options& options) {
+int runFrame(const Options& options, const SceneBuilder& build) {
     FrameRequest request;
     request.showSeconds = options.frameSeconds.value_or(0.0);
     if (options.sizeWidth != 0 || options.sizeHeight != 0) {
@@ -112,7 +118,19 @@ int runFrame(const Options& options) {
         request.height = options.sizeHeight;
     }
     request.outPath = options.outPath;
-    return renderFrame(request, dudarud::buildShow);
+
+    std::string error;
+    const auto song = chooseSong(options, error);
+    if (!song) return fail(2, error);
+    Music music(song->data(), song->size());
+    music.start(false);
+    request.syncAt = [&music](int64_t showMs) {
+        music.advanceTo(showMs);
+        return syncSourceOf(music);
+    };
+    return renderFrame(request, build);
 }
+
+int runFrame(const Options& options) { return runFrame(options, dudarud::buildShow); }
 
 }  // namespace velmora

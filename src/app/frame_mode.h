@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "app/options.h"
 #include "render/scene_sequence.h"
+#include "render/uniform_feed.h"
 
 namespace velmora {
 
@@ -19,6 +21,10 @@ struct FrameRequest {
     int32_t width = kDefaultFrameWidth;
     int32_t height = kDefaultFrameHeight;
     std::string outPath;
+    // The music-sync values at a show time in ms; when empty the music rows are
+    // not fed. The song's time is the show time: offline there is no start-up
+    // gap and no output latency.
+    std::function<dudarud::SyncSource(int64_t showMs)> syncAt;
 };
 
 // Fills a sequence with scenes; the frame mode uses the show's own builder.
@@ -28,5 +34,9 @@ using SceneBuilder = std::function<void(dudarud::SceneSequence&, int32_t, int32_
 // pass cannot be set up (the reason on stderr), 2 for a bad request or an output
 // file that cannot be written.
 int renderFrame(const FrameRequest& request, const SceneBuilder& build);
+
+// --frame as the command line asks, with the music-sync values of the song (the
+// embedded one or --song's) at the requested show time, drawn by build's scenes.
+int runFrame(const Options& options, const SceneBuilder& build);
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 // Note-time tables to the feed's music-sync values.
 #include "render/sync_uniforms.h"
 
+#include "music/music.h"
+
 namespace velmora {
 
 dudarud::SyncSource syncSourceOf(const ChannelNotes& channel4, const ChannelNotes& channel11) {
@@ -13,6 +15,12 @@ dudarud::SyncSource syncSourceOf(const ChannelNotes& channel4, const ChannelNote
     sync.channel11SinceMs = channel11.timeSince(0);
     sync.channel11Hits = channel11.hitCounts;
     return sync;
+}
+
+dudarud::SyncSource syncSourceOf(Music& music) {
+    const ChannelNotes& channel4 = music.channel(4);
+    const ChannelNotes& channel11 = music.channel(11);
+    return syncSourceOf(channel4, channel11);
 }
 
 }  // namespace velmora
