@@ -1,38 +1,222 @@
-// Placeholder engine until the voices land: renders silence.
+// The synthesizer frame: initialisation, global parameters, the block scheduler
+// (control pass, then audio pass through voices, strips and the master chain),
+// the output copy and the meters.
 #include "synth/synth.h"
 
-#include "synth/dsp.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "synth/float_mode.h"
+#include "synth/params.h"
+#include "synth/patch.h"
 
 namespace velmora {
 
+namespace {
+
+constexpr float kGlobalDelayStep = 248.0f;
+constexpr float kPeakMeterDecay = 0.9999f;
+
+}  // namespace
+
 void Synth::init(const uint8_t* patchBank, uint32_t sampleRate) {
-    patchBank_ = patchBank;
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
     sampleRate_ = sampleRate;
     dsp::setSampleRate(sampleRate);
     speech_.setSampleRate(sampleRate);
+    patchBank_ = patchBank;
+    for (int v = 0; v < kVoices; ++v) {
+        voiceChannel_[v] = -1;
+        voices_[v].reset();
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        channelControls_[c].controllers[6] = 127;
+        channelStrips_[c].reset(channelDelayLines_[c][0], channelDelayLines_[c][1]);
+    }
+    reverb_.reset();
+    globalDelay_.init(globalDelayLines_[0], globalDelayLines_[1], kGlobalDelayLength - 1);
     speech_.init();
+    masterCompressor_.initialState();
+    masterDcBlocker_.reset();
 }
-void Synth::setGlobals(const uint8_t*) {}
-void Synth::processMessages(const uint8_t*) {}
+
+void Synth::setGlobals(const uint8_t* globals) {
+    for (int i = 0; i < kGlobalParams; ++i) globalParams_[i] = static_cast<float>(globals[i]);
+    const float* g = globalParams_;
+    reverb_.setup(g + GlobalParams::kReverb);
+    globalDelay_.setup(g + GlobalParams::kDelay, kGlobalDelayStep);
+    masterToneFilter_.setup(g[GlobalParams::kToneHighPass], g[GlobalParams::kToneLowPass]);
+    masterCompressor_.setup(g + GlobalParams::kCompressor);
+}
+
+// ---------------------------------------------------------------------------
+// Output
+
 void Synth::render(float* out, uint32_t frames, float* outRight, int32_t add) {
-    for (uint32_t i = 0; i < frames; ++i) {
+    if (frames == 0) return;
+    FloatModeScope floatMode;
+    const uint32_t length = dsp::gRate.blockLength;
+    while (frames > 0) {
+        if (framesLeft_ == 0) {
+            computeBlock();
+            framesLeft_ = length;
+        }
+        const uint32_t m = std::min(framesLeft_, frames);
+        const float* src = masterBuffer_ + 2 * (length - framesLeft_);
         if (outRight == nullptr) {
-            if (!add) out[2 * i] = out[2 * i + 1] = 0.0f;
-        } else if (!add) {
-            out[i] = outRight[i] = 0.0f;
+            if (add) {
+                for (uint32_t i = 0; i < 2 * m; ++i) out[i] += src[i];
+            } else {
+                std::memcpy(out, src, sizeof(float) * 2 * m);
+            }
+            out += 2 * m;
+        } else {
+            if (add) {
+                for (uint32_t i = 0; i < m; ++i) {
+                    out[i] += src[2 * i];
+                    outRight[i] += src[2 * i + 1];
+                }
+            } else {
+                for (uint32_t i = 0; i < m; ++i) {
+                    out[i] = src[2 * i];
+                    outRight[i] = src[2 * i + 1];
+                }
+            }
+            out += m;
+            outRight += m;
+        }
+        framesLeft_ -= m;
+        frames -= m;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// One block
+
+void Synth::computeBlock() {
+    controlPass();
+    audioPass(dsp::gRate.blockLength);
+}
+
+void Synth::controlPass() {
+    const PatchBank bank(patchBank_);
+    for (int v = 0; v < kVoices; ++v) {
+        const int channel = voiceChannel_[v];
+        if (channel < 0) continue;
+        Voice& voice = voices_[v];
+        const Patch patch = bank.patch(channelControls_[channel].program);
+        voiceParameterPass(patch, voice, channelControls_[channel].controllers, voiceParams_[v]);
+        voice.setup(voiceParams_[v]);
+        voice.update();
+        if (voice.ampEnvelope.state == Envelope::kOff) voiceChannel_[v] = -1;
+    }
+    for (int c = 0; c < kChannels; ++c) {
+        const Patch patch = bank.patch(channelControls_[c].program);
+        channelParameterPass(patch, voices_[channelLastVoice_[c]], channelControls_[c].controllers,
+                             channelParams_[c]);
+        channelStrips_[c].setup(channelParams_[c]);
+    }
+    speech_.tick();
+}
+
+void Synth::audioPass(uint32_t frames) {
+    const uint32_t samples = 2 * frames;
+    std::fill_n(masterBuffer_, samples, 0.0f);
+    std::fill_n(reverbBus_, frames, 0.0f);
+    std::fill_n(delayBus_, frames, 0.0f);
+    std::fill_n(auxBus1_, samples, 0.0f);
+    std::fill_n(auxBus2_, samples, 0.0f);
+
+    // The active voices of every channel in index order, gathered in one scan.
+    int8_t channelVoices[kChannels][kVoices];
+    int channelVoiceCount[kChannels] = {};
+    for (int v = 0; v < kVoices; ++v) {
+        const int channel = voiceChannel_[v];
+        if (channel >= 0) channelVoices[channel][channelVoiceCount[channel]++] = static_cast<int8_t>(v);
+    }
+
+    const VoiceBuffers voiceBuffers{voiceScratch_, voiceScratch_ + kMaxBlock, auxBus1_, auxBus2_};
+    const MixBuses buses{masterBuffer_, reverbBus_, delayBus_, auxBus1_, auxBus2_};
+    for (int c = 0; c < kChannels; ++c) {
+        if (channelVoiceCount[c] == 0) {
+            channelMeters_[c][0] = 0.0f;
+            channelMeters_[c][1] = 0.0f;
+            continue;
+        }
+        std::fill_n(channelBuffer_, samples, 0.0f);
+        for (int i = 0; i < channelVoiceCount[c]; ++i) {
+            voices_[channelVoices[c][i]].render(frames, voiceBuffers, channelBuffer_);
+        }
+        if (c == kSpeechChannel) speech_.render(channelBuffer_, frames);
+        channelStrips_[c].process(channelBuffer_, frames, buses, voiceScratch_);
+        updateMeter(channelMeters_[c], channelBuffer_, frames);
+    }
+
+    reverb_.process(reverbBus_, masterBuffer_, frames);
+    globalDelay_.processGlobal(delayBus_, masterBuffer_, frames);
+    masterDcBlocker_.process(masterBuffer_, frames);
+    masterToneFilter_.process(masterBuffer_, frames);
+    masterCompressor_.process(masterBuffer_, frames, voiceScratch_);
+    updateMeter(masterMeter_, masterBuffer_, frames);
+}
+
+void Synth::updateMeter(float* meter, const float* frames, uint32_t frameCount) const {
+    if (meterMode_ == 0) {
+        float left = meter[0], right = meter[1];
+        for (uint32_t i = 0; i < frameCount; ++i) {
+            left = std::max(left, std::fabs(frames[2 * i])) * kPeakMeterDecay;
+            right = std::max(right, std::fabs(frames[2 * i + 1])) * kPeakMeterDecay;
+        }
+        meter[0] = left;
+        meter[1] = right;
+        return;
+    }
+    float left = 0.0f, right = 0.0f;
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        left += frames[2 * i] * frames[2 * i];
+        right += frames[2 * i + 1] * frames[2 * i + 1];
+    }
+    meter[0] = left / static_cast<float>(frameCount);
+    meter[1] = right / static_cast<float>(frameCount);
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+void Synth::setMeterMode(int32_t mode) { meterMode_ = mode; }
+
+void Synth::channelLevel(int32_t channel, float* left, float* right) const {
+    *left = channelMeters_[channel][0];
+    *right = channelMeters_[channel][1];
+}
+
+void Synth::masterLevel(float* left, float* right) const {
+    *left = masterMeter_[0];
+    *right = masterMeter_[1];
+}
+
+void Synth::voiceCounts(int32_t* out17) const {
+    for (int i = 0; i < 17; ++i) out17[i] = 0;
+    for (int v = 0; v < kVoices; ++v) {
+        if (voiceChannel_[v] >= 0) {
+            out17[voiceChannel_[v]] += 1;
+            out17[16] += 1;
         }
     }
 }
-void Synth::setMeterMode(int32_t) {}
-void Synth::channelLevel(int32_t, float* left, float* right) const { *left = *right = 0.0f; }
-void Synth::masterLevel(float* left, float* right) const { *left = *right = 0.0f; }
-void Synth::voiceCounts(int32_t* out17) const {
-    for (int i = 0; i < 17; ++i) out17[i] = 0;
-}
+
 void Synth::channelPrograms(int32_t* out16) const {
-    for (int i = 0; i < 16; ++i) out16[i] = 0;
+    for (int c = 0; c < kChannels; ++c) out16[c] = channelControls_[c].program;
 }
+
+VoiceInfo Synth::voiceInfo(int voice) const {
+    return VoiceInfo{voiceChannel_[voice], voices_[voice].note, voices_[voice].gate,
+                     voiceStamp_[voice]};
+}
+
 uint32_t Synth::stateSize() { return sizeof(Synth); }
+
 uint32_t Synth::blockLength() const { return dsp::gRate.blockLength; }
 
 }  // namespace velmora

@@ -1,17 +1,51 @@
-// The software synthesizer: 64 voices on 16 channels, channel strips, global
-// reverb and delay, master chain. Driven by the song player through init,
-// setGlobals, processMessages and render.
-// (Interface only for now; the engine lands with its own change.)
+// The software synthesizer: 64 voices shared by 16 channels, a channel strip per
+// channel, global reverb and delay, and the master chain. The song player drives
+// it through init, setGlobals, processMessages and render. Every buffer and line
+// lives inside the record, so nothing is allocated after init, and the record is
+// valid when it starts zero-filled and init runs on it.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "speech/speech_synth.h"
+#include "synth/channel_strip.h"
+#include "synth/compressor.h"
+#include "synth/dsp.h"
+#include "synth/reverb.h"
+#include "synth/stereo_dc_blocker.h"
+#include "synth/stereo_delay.h"
+#include "synth/tone_filter.h"
+#include "synth/voice.h"
 
 namespace velmora {
 
+// Program and controllers 1..7 of one channel.
+struct ChannelControls {
+    uint8_t program;
+    uint8_t controllers[7];
+};
+
+// What a voice slot is doing: owner (-1 = free), note, gate and allocation stamp.
+struct VoiceInfo {
+    int32_t channel;
+    int32_t note;
+    int32_t gate;
+    uint32_t stamp;
+};
+
 class Synth {
 public:
+    static constexpr int kVoices = 64;
+    static constexpr int kChannels = 16;
+    static constexpr int kSpeechChannel = 15;
+    static constexpr int kVoiceParams = 59;
+    static constexpr int kChannelParams = 29;
+    static constexpr int kGlobalParams = 22;
+    static constexpr uint32_t kGlobalDelayLength = 32768;
+    static constexpr uint32_t kChannelDelayLength = 2048;
+    static constexpr uint32_t kMaxBlock = dsp::kMaxBlockLength;
+
     // Resets the whole record and computes the process-wide sample-rate constants.
     void init(const uint8_t* patchBank, uint32_t sampleRate);
     // Takes the song's global parameters (at least 22 bytes).
@@ -30,11 +64,60 @@ public:
     void channelPrograms(int32_t* out16) const;
     static uint32_t stateSize();
     uint32_t blockLength() const;
+    // Read-only views for tools and tests.
+    VoiceInfo voiceInfo(int voice) const;
+    const ChannelControls& channelControls(int channel) const { return channelControls_[channel]; }
 
 private:
-    const uint8_t* patchBank_ = nullptr;
-    uint32_t sampleRate_ = 0;
+    void noteOff(int channel, int note);
+    void noteOn(int channel, int note, int velocity);
+    int allocateVoice(int channel, uint32_t polyphony) const;
+    void controller(int channel, int number, int value);
+    void programChange(int channel, int data);
+    void computeBlock();
+    void controlPass();
+    void audioPass(uint32_t frames);
+    void updateMeter(float* meter, const float* frames, uint32_t frameCount) const;
+
+    const uint8_t* patchBank_;
+    uint32_t runningStatus_;   // last status byte, kept across calls; 0 = none
+    uint32_t noteCounter_;     // allocation stamp, incremented at every note on
+    uint32_t sampleRate_;
+    int32_t voiceChannel_[kVoices];       // owning channel, -1 = free
+    uint32_t voiceStamp_[kVoices];        // noteCounter at the voice's last allocation
+    uint32_t channelLastVoice_[kChannels];  // feeds the channel's modulation
+    uint32_t framesLeft_;                 // frames of the current block not yet copied out
+    ChannelControls channelControls_[kChannels];
+    float voiceParams_[kVoices][kVoiceParams];
+    Voice voices_[kVoices];
+    float channelParams_[kChannels][kChannelParams];
+    ChannelStrip channelStrips_[kChannels];
+    float globalParams_[kGlobalParams];
+    Reverb reverb_;
+    StereoDelay globalDelay_;
+    StereoDcBlocker masterDcBlocker_;
+    Compressor masterCompressor_;
+    ToneFilter masterToneFilter_;
+    float globalDelayLines_[2][kGlobalDelayLength];
+    float channelDelayLines_[kChannels][2][kChannelDelayLength];
+    // The voice buffer followed by the second filter buffer; together they are
+    // the compressors' detector scratch (voices are finished by then).
+    float voiceScratch_[2 * kMaxBlock];
+    float channelBuffer_[2 * kMaxBlock];
+    float reverbBus_[kMaxBlock];
+    float delayBus_[kMaxBlock];
+    float masterBuffer_[2 * kMaxBlock];
+    float auxBus1_[2 * kMaxBlock];
+    float auxBus2_[2 * kMaxBlock];
     SpeechSynth speech_;
+    int32_t meterMode_;  // 0 decaying peak, otherwise mean square
+    float channelMeters_[kChannels][2];
+    float masterMeter_[2];
 };
+
+// The song player keeps the synthesizer in a 3 MiB area.
+static_assert(sizeof(Synth) <= 3 * 1024 * 1024, "Synth must fit the player's synth area");
+// init fills the record with zero bytes.
+static_assert(std::is_trivially_copyable_v<Synth>, "Synth is reset by filling it with zeros");
 
 }  // namespace velmora

@@ -1,0 +1,79 @@
+// Channel strip. All sends are taken after the effects; the reverb and delay
+// sends follow the output level, the aux sends do not, so a channel muted in the
+// master can still feed other channels.
+#include "synth/channel_strip.h"
+
+#include "synth/dsp.h"
+#include "synth/patch.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint32_t kChannelDelayMask = 2047;
+constexpr float kChannelDelayStep = 8.0f;
+
+// dst += src * gain over count samples.
+inline void mixInto(float* dst, const float* src, uint32_t count, float gain) {
+    for (uint32_t i = 0; i < count; ++i) dst[i] += src[i] * gain;
+}
+
+}  // namespace
+
+void ChannelStrip::reset(float* delayLeft, float* delayRight) {
+    shaper.reset();
+    delay.init(delayLeft, delayRight, kChannelDelayMask);
+    compressor.initialState();
+    dcBlocker1.reset();
+    dcBlocker2.reset();
+}
+
+void ChannelStrip::setup(const float* q) {
+    using namespace channelparam;
+    outputLevel = q[kOutputLevel] / 128.0f * 0.6f;
+    reverbSend = q[kReverbSend] / 128.0f * 0.6f * outputLevel;
+    delaySend = q[kDelaySend] / 128.0f * 0.6f * outputLevel;
+    aux1Send = q[kAux1Send] / 128.0f * 0.6f;
+    aux2Send = q[kAux2Send] / 128.0f * 0.6f;
+    aux1Return = q[kAux1Return] / 128.0f;
+    aux2Return = q[kAux2Return] / 128.0f;
+    effectOrder = dsp::roundToInt(q[kEffectOrder]);
+    shaper.setup(q[kShaper], q[kShaper + 1], q[kShaper + 2], q[kShaper + 3]);
+    delay.setup(q + kDelay, kChannelDelayStep);
+    compressor.setup(q + kCompressor);
+    bassShelf.setup(q[kBassShelf]);
+}
+
+void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& buses,
+                           float* scratch) {
+    const uint32_t samples = 2 * frameCount;
+    if (aux1Return != 0.0f) mixInto(channel, buses.aux1, samples, aux1Return);
+    if (aux2Return != 0.0f) mixInto(channel, buses.aux2, samples, aux2Return);
+    dcBlocker1.process(channel, frameCount);
+    compressor.process(channel, frameCount, scratch);
+    bassShelf.process(channel, frameCount);
+    if (effectOrder == 0) {
+        shaper.processStereo(channel, frameCount);
+        dcBlocker2.process(channel, frameCount);
+        delay.processChannel(channel, frameCount);
+    } else {
+        delay.processChannel(channel, frameCount);
+        shaper.processStereo(channel, frameCount);
+        dcBlocker2.process(channel, frameCount);
+    }
+    if (reverbSend != 0.0f) {
+        for (uint32_t i = 0; i < frameCount; ++i) {
+            buses.reverb[i] += (channel[2 * i] + channel[2 * i + 1]) * reverbSend;
+        }
+    }
+    if (delaySend != 0.0f) {
+        for (uint32_t i = 0; i < frameCount; ++i) {
+            buses.delay[i] += (channel[2 * i] + channel[2 * i + 1]) * delaySend;
+        }
+    }
+    if (aux1Send != 0.0f) mixInto(buses.aux1, channel, samples, aux1Send);
+    if (aux2Send != 0.0f) mixInto(buses.aux2, channel, samples, aux2Send);
+    mixInto(buses.master, channel, samples, outputLevel);
+}
+
+}  // namespace velmora
