@@ -1,17 +1,21 @@
 // Synthesizer speed on one core, as "times faster than real time" (the x_realtime
 // counter: seconds of audio rendered per second of wall time).
-//   ShowSong: a song shaped like the show's (four patches, 161 beats per minute,
-//             drums, bass, pads, lead and the speech channel) through the song player.
+//   ShowSong:  the show's own song, start to end, through the song player.
+//   DenseSong: a busier song of the same tempo (four patches: drums, bass, pads,
+//              lead and the speech channel; about 11 voices at a time).
 //   Stress:   all 64 voices busy on 16 channels, every unit of every voice and
 //             strip switched on, reverb and global delay fed.
-// Run pinned to one core: taskset -c 0 ./build/bench/synth_bench
+// The rate is taken over CPU time, so other work on a shared machine does not
+// count. Run pinned to one core: taskset -c 0 ./build/bench/synth_bench
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "music/song_data.h"
+#include "music/show_song.h"
 #include "music/song_player.h"
 #include "patch_builder.h"
 #include "synth/lfo_seed.h"
@@ -28,7 +32,7 @@ constexpr uint32_t kRate = 44100;
 constexpr uint32_t kChunk = 1024;  // frames per render call, like the audio callback
 
 // ---------------------------------------------------------------------------
-// A show-like song
+// A dense song
 
 PatchBuilder drumPatch() {
     return PatchBuilder()
@@ -157,10 +161,50 @@ SongData showLikeSong(uint32_t seconds) {
         if (q % 4 < 3) note(song.channels[10], t, static_cast<uint8_t>(69 + (q * 5) % 12), 90, 100);
         if (q % 16 == 4) note(song.channels[15], t, 60, 256, 100);
     }
+    for (ChannelData& c : song.channels) {
+        std::stable_sort(c.notes.begin(), c.notes.end(),
+                         [](const SongEvent& a, const SongEvent& b) { return a.tick < b.tick; });
+    }
     return song;
 }
 
+// Plays `seconds` of the image through a player from the start, repeatedly.
+void playSong(benchmark::State& state, const uint8_t* image, size_t size, uint32_t seconds) {
+    std::string error;
+    setLfoSeed(1);
+    auto player = std::make_unique<SongPlayer>();
+    player->setUnitsPerSecond(1000);
+    if (!player->load(image, size, kRate, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<float> out(2 * kChunk);
+    const uint32_t total = seconds * kRate;
+    double voiceSum = 0.0, chunks = 0.0;
+    int32_t counts[17];
+    for (auto _ : state) {
+        player->seek(0);
+        for (uint32_t done = 0; done < total; done += kChunk) {
+            player->render(out.data(), kChunk);
+            player->synth().voiceCounts(counts);
+            voiceSum += counts[16];
+            chunks += 1.0;
+        }
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["mean_voices"] = voiceSum / chunks;
+    state.counters["x_realtime"] = benchmark::Counter(
+        static_cast<double>(seconds) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
 void ShowSong(benchmark::State& state) {
+    // The song's last event is at 227.3 s; the tails ring on a little after.
+    playSong(state, kShowSong, kShowSongSize, 230);
+}
+BENCHMARK(ShowSong)->Unit(benchmark::kMillisecond);
+
+void DenseSong(benchmark::State& state) {
     const uint32_t seconds = 60;
     std::vector<uint8_t> image;
     std::string error;
@@ -168,25 +212,9 @@ void ShowSong(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    setLfoSeed(1);
-    auto player = std::make_unique<SongPlayer>();
-    player->setUnitsPerSecond(1000);
-    if (!player->load(image.data(), image.size(), kRate, &error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    std::vector<float> out(2 * kChunk);
-    const uint32_t total = seconds * kRate;
-    for (auto _ : state) {
-        player->seek(0);
-        for (uint32_t done = 0; done < total; done += kChunk) player->render(out.data(), kChunk);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.counters["x_realtime"] = benchmark::Counter(
-        static_cast<double>(seconds) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    playSong(state, image.data(), image.size(), seconds);
 }
-BENCHMARK(ShowSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DenseSong)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------
 // Stress: 64 voices, every unit on
@@ -281,7 +309,7 @@ void Stress(benchmark::State& state) {
         static_cast<double>(seconds) * static_cast<double>(state.iterations()),
         benchmark::Counter::kIsRate);
 }
-BENCHMARK(Stress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Stress)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

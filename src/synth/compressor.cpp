@@ -17,31 +17,35 @@ constexpr float kPeakDecay = 0.9998f;
 constexpr float kRmsNormal = 0.011048543f;  // 1 / sqrt(8192)
 constexpr int32_t kOffBit = 4;
 
-// One gain pass over one side of the block.
-inline void applyGain(Compressor& c, float* frames, uint32_t frameCount, int side,
-                      const float* detector, float& gain, int32_t& at) {
+// The gain stage over the block, both sides in one walk: they share the
+// lookahead index sequence and their gain recursions are independent.
+inline void applyGain(Compressor& c, float* frames, uint32_t frameCount, const float* detector) {
     const float reciprocal = c.thresholdReciprocal;
     const float ratio = c.ratio;
     const float outputGain = c.outputGain;
     const float attack = c.attack;
     const float release = c.release;
     const int32_t lookahead = c.lookahead;
-    float g = gain;
-    int32_t k = at;
+    float gains[2] = {c.gainLeft, c.gainRight};
+    int32_t k = c.lookaheadIndex;
     for (uint32_t i = 0; i < frameCount; ++i) {
-        float* const slot = &c.lookaheadLine[2 * k + side];
-        const float delayed = *slot;
-        *slot = frames[2 * i + side] * reciprocal;
+        float* const slot = &c.lookaheadLine[2 * k];
         k = k + 1;
         if (k > lookahead) k = 0;
-        const float d = detector[2 * i + side];
-        const float target = d < 1.0f ? 1.0f : 1.0f / (1.0f + (d - 1.0f) * ratio);
-        const float factor = target < g ? attack : release;
-        g = g + (target - g) * factor;
-        frames[2 * i + side] = delayed * outputGain * g;
+        for (int side = 0; side < 2; ++side) {
+            const float delayed = slot[side];
+            slot[side] = frames[2 * i + side] * reciprocal;
+            const float d = detector[2 * i + side];
+            const float target = d < 1.0f ? 1.0f : 1.0f / (1.0f + (d - 1.0f) * ratio);
+            float& g = gains[side];
+            const float factor = target < g ? attack : release;
+            g = g + (target - g) * factor;
+            frames[2 * i + side] = delayed * outputGain * g;
+        }
     }
-    gain = g;
-    at = k;
+    c.gainLeft = gains[0];
+    c.gainRight = gains[1];
+    c.lookaheadIndex = k;
 }
 
 }  // namespace
@@ -148,12 +152,7 @@ void Compressor::process(float* frames, uint32_t frameCount, float* scratch) {
             break;
         }
     }
-    const int32_t start = lookaheadIndex;
-    int32_t at = start;
-    applyGain(*this, frames, frameCount, 0, scratch, gainLeft, at);
-    at = start;
-    applyGain(*this, frames, frameCount, 1, scratch, gainRight, at);
-    lookaheadIndex = at;
+    applyGain(*this, frames, frameCount, scratch);
 }
 
 }  // namespace velmora

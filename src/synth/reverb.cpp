@@ -47,59 +47,55 @@ void Reverb::setup(const float* g) {
 }
 
 void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
-    // The units run one after the other over the whole block: each comb, then
-    // each all-pass, then the high-pass. Every value is computed exactly as in a
-    // sample-by-sample walk; only the loop nesting differs.
     std::feclearexcept(FE_UNDERFLOW);
-    float input[dsp::kMaxBlockLength];
-    float acc[dsp::kMaxBlockLength];
+    // States and indices live in locals for the block: the twelve recursions of a
+    // sample are independent of each other, so they can overlap in the CPU.
+    float* line[2 * kLinesPerSide];
+    uint32_t at[2 * kLinesPerSide];
+    for (int l = 0; l < 2 * kLinesPerSide; ++l) {
+        line[l] = lines + lineOffset(l);
+        at[l] = index[l];
+    }
+    float s[2 * kCombs];
+    for (int c = 0; c < 2 * kCombs; ++c) s[c] = combState[c];
+    float z[2] = {highPassState[0], highPassState[1]};
     const float gain = inputGain;
     const float damp = damping;
-    for (uint32_t i = 0; i < frameCount; ++i) input[i] = bus[i] * gain + dsp::kAntiDenormal;
-    for (int side = 0; side < 2; ++side) {
-        const int first = side * kLinesPerSide;
-        float* line = lines + lineOffset(first);
-        for (int n = 0; n < kCombs; ++n) {
-            const uint32_t length = kLineLength[first + n];
-            const float k = combGain[n];
-            uint32_t at = index[first + n];
-            float s = combState[side * kCombs + n];
-            // Combs 1 and 3 take the input as it is, 2 and 4 inverted.
-            const bool inverted = (n & 1) != 0;
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                const float y = line[at];
-                const float x = inverted ? -input[i] : input[i];
-                s = s + damp * (y * k + x - s);
-                line[at] = s;
-                at = (at + 1 == length) ? 0 : at + 1;
-                acc[i] = (n == 0) ? s : acc[i] + s;
+    const float h = highPass;
+
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        const float x = bus[i] * gain + dsp::kAntiDenormal;
+        for (int side = 0; side < 2; ++side) {
+            const int first = side * kLinesPerSide;
+            float acc = 0.0f;
+            for (int n = 0; n < kCombs; ++n) {
+                const int l = first + n;
+                float& state = s[side * kCombs + n];
+                const float y = line[l][at[l]];
+                // Combs 1 and 3 take the input as it is, 2 and 4 inverted.
+                const float input = (n & 1) ? -x : x;
+                state = state + damp * (y * combGain[n] + input - state);
+                line[l][at[l]] = state;
+                at[l] = (at[l] + 1 == kLineLength[l]) ? 0 : at[l] + 1;
+                acc = (n == 0) ? state : acc + state;
             }
-            index[first + n] = at;
-            combState[side * kCombs + n] = s;
-            line += length;
-        }
-        for (int m = 0; m < kAllPasses; ++m) {
-            const uint32_t length = kLineLength[first + kCombs + m];
-            const float g = allPassGain[m];
-            uint32_t at = index[first + kCombs + m];
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                const float b = line[at];
-                const float v = acc[i] + g * b;
-                line[at] = v;
-                acc[i] = b - g * v;
-                at = (at + 1 == length) ? 0 : at + 1;
+            for (int m = 0; m < kAllPasses; ++m) {
+                const int l = first + kCombs + m;
+                const float b = line[l][at[l]];
+                const float v = acc + allPassGain[m] * b;
+                line[l][at[l]] = v;
+                acc = b - allPassGain[m] * v;
+                at[l] = (at[l] + 1 == kLineLength[l]) ? 0 : at[l] + 1;
             }
-            index[first + kCombs + m] = at;
-            line += length;
+            z[side] = z[side] + h * (acc - z[side]);
+            master[2 * i + side] += acc - z[side];
         }
-        const float h = highPass;
-        float z = highPassState[side];
-        for (uint32_t i = 0; i < frameCount; ++i) {
-            z = z + h * (acc[i] - z);
-            master[2 * i + side] += acc[i] - z;
-        }
-        highPassState[side] = z;
     }
+
+    for (int l = 0; l < 2 * kLinesPerSide; ++l) index[l] = at[l];
+    for (int c = 0; c < 2 * kCombs; ++c) combState[c] = s[c];
+    highPassState[0] = z[0];
+    highPassState[1] = z[1];
     if (std::fetestexcept(FE_UNDERFLOW)) clear();
 }
 

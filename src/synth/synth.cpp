@@ -57,6 +57,10 @@ void Synth::render(float* out, uint32_t frames, float* outRight, int32_t add) {
     if (frames == 0) return;
     FloatModeScope floatMode;
     const uint32_t length = dsp::gRate.blockLength;
+    // The block length is process-wide: a later init of another synth at a
+    // lower rate can leave more frames pending here than a block now holds.
+    // Start a fresh block rather than read in front of the buffer.
+    if (framesLeft_ > length) framesLeft_ = 0;
     while (frames > 0) {
         if (framesLeft_ == 0) {
             computeBlock();
