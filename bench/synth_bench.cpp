@@ -127,7 +127,7 @@ std::vector<uint8_t> showGlobals() {
 }
 
 // 128 ticks per quarter at 371519 microseconds per quarter, like the show.
-SongData showLikeSong(uint32_t seconds) {
+SongData denseSong(uint32_t seconds) {
     SongData song;
     song.ticksPerQuarter = 128;
     song.tempos.push_back(TempoChange{0, 371519, 4, 4, 0});
@@ -208,7 +208,7 @@ void DenseSong(benchmark::State& state) {
     const uint32_t seconds = 60;
     std::vector<uint8_t> image;
     std::string error;
-    if (!encodeSong(showLikeSong(seconds), image, &error)) {
+    if (!encodeSong(denseSong(seconds), image, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
