@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "music/song_data.h"
 #include "music/show_song.h"
+#include "music/song_data.h"
 #include "music/song_player.h"
 #include "patch_builder.h"
 #include "synth/lfo_seed.h"
@@ -119,9 +119,9 @@ PatchBuilder leadPatch() {
 
 std::vector<uint8_t> showGlobals() {
     test::GlobalBytes g;
-    g.set(0, 80).set(1, 70).set(2, 20).set(3, 90);        // reverb
+    g.set(0, 80).set(1, 70).set(2, 20).set(3, 90);                         // reverb
     g.set(4, 100).set(5, 90).set(6, 60).set(7, 70).set(8, 30).set(9, 10);  // global delay
-    g.set(11, 2).set(12, 110);                            // tone filter
+    g.set(11, 2).set(12, 110);                                             // tone filter
     g.set(13, 1).set(14, 0).set(16, 5).set(17, 110).set(18, 40).set(19, 10).set(20, 40);
     return g.bytes;
 }
@@ -134,8 +134,8 @@ SongData denseSong(uint32_t seconds) {
     const uint32_t quarters = static_cast<uint32_t>(seconds / 0.371519);
     song.lengthTicks = quarters * 128;
     song.globals = showGlobals();
-    song.bank = layOutBank({drumPatch().bytes(), bassPatch().bytes(), padPatch().bytes(),
-                            leadPatch().bytes()});
+    song.bank = layOutBank(
+        {drumPatch().bytes(), bassPatch().bytes(), padPatch().bytes(), leadPatch().bytes()});
     auto note = [](ChannelData& c, uint32_t tick, uint8_t n, uint32_t length, uint8_t velocity) {
         c.notes.push_back(SongEvent{tick, n, velocity});
         c.notes.push_back(SongEvent{tick + length, n, 0});
@@ -151,8 +151,8 @@ SongData denseSong(uint32_t seconds) {
     const uint8_t chord[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 55, 59}};
     for (uint32_t q = 0; q + 1 < quarters; ++q) {
         const uint32_t t = 2 + q * 128;
-        note(song.channels[3], t, 36, 60, 120);                      // kick
-        if (q % 2 == 1) note(song.channels[4], t, 50, 60, 100);      // snare
+        note(song.channels[3], t, 36, 60, 120);                                           // kick
+        if (q % 2 == 1) note(song.channels[4], t, 50, 60, 100);                           // snare
         note(song.channels[1], t, static_cast<uint8_t>(33 + (q / 8) % 4 * 2), 100, 110);  // bass
         note(song.channels[1], t + 64, static_cast<uint8_t>(45 + (q / 8) % 4 * 2), 50, 90);
         if (q % 8 == 0) {
@@ -193,9 +193,9 @@ void playSong(benchmark::State& state, const uint8_t* image, size_t size, uint32
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["mean_voices"] = voiceSum / chunks;
-    state.counters["x_realtime"] = benchmark::Counter(
-        static_cast<double>(seconds) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(seconds) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 
 void ShowSong(benchmark::State& state) {
@@ -305,9 +305,9 @@ void Stress(benchmark::State& state) {
         synth->voiceCounts(counts);
         if (counts[16] != 64) state.SkipWithError("not all 64 voices were busy");
     }
-    state.counters["x_realtime"] = benchmark::Counter(
-        static_cast<double>(seconds) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(seconds) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(Stress)->Unit(benchmark::kMillisecond);
 

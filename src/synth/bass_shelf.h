@@ -7,7 +7,7 @@
 namespace velmora {
 
 struct BassShelf {
-    int32_t enabled;  // int(shelf byte); 0 skips the process step
+    int32_t enabled;           // int(shelf byte); 0 skips the process step
     float a1, a2, b0, b1, b2;  // already divided by a0
     float x1Left, x1Right;     // previous inputs
     float x2Left, x2Right;     // second-previous inputs

@@ -29,7 +29,7 @@ struct ChannelStrip {
     float delaySend;    // gain of left + right into the delay bus (includes the output level)
     float aux1Send;
     float aux2Send;
-    float aux1Return;   // gain with which aux bus 1 is added into the channel
+    float aux1Return;  // gain with which aux bus 1 is added into the channel
     float aux2Return;
     int32_t effectOrder;  // 0: shaper, DC blocker, delay; otherwise delay first
     StereoDcBlocker dcBlocker1;

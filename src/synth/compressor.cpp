@@ -77,7 +77,8 @@ void Compressor::setup(const float* c) {
     lookahead = std::min(dsp::roundToInt(c[3] * 44.1f), static_cast<int32_t>(kLookaheadFrames) - 1);
     const float threshold = 8.0f * dsp::e10(c[4]);
     thresholdReciprocal = 1.0f / threshold;
-    outputGain = (dsp::roundToInt(c[2]) != 0 ? 1.0f : threshold) * std::exp2f((c[8] - 64.0f) / 16.0f);
+    outputGain =
+        (dsp::roundToInt(c[2]) != 0 ? 1.0f : threshold) * std::exp2f((c[8] - 64.0f) / 16.0f);
     ratio = c[5] / 128.0f;
     attack = std::exp2f(-12.0f * c[6] / 128.0f);
     release = std::exp2f(-16.0f * c[7] / 128.0f);

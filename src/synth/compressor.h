@@ -10,22 +10,22 @@ struct Compressor {
     static constexpr uint32_t kLookaheadFrames = 5700;
     static constexpr uint32_t kRmsFrames = 8192;
 
-    int32_t mode;                 // bit 2 set = off; low bits: 0 peak linked, 1 RMS linked,
-                                  // 2 peak per side, 3 RMS per side
-    int32_t previousMode;         // mode word of the last setup, to detect changes
-    float thresholdReciprocal;    // 1 / T
+    int32_t mode;               // bit 2 set = off; low bits: 0 peak linked, 1 RMS linked,
+                                // 2 peak per side, 3 RMS per side
+    int32_t previousMode;       // mode word of the last setup, to detect changes
+    float thresholdReciprocal;  // 1 / T
     float ratio;
     float outputGain;
-    float attack;                 // smoothing factor while the gain falls
-    float release;                // smoothing factor while the gain rises
-    int32_t lookahead;            // samples; the line holds lookahead + 1 frames
+    float attack;       // smoothing factor while the gain falls
+    float release;      // smoothing factor while the gain rises
+    int32_t lookahead;  // samples; the line holds lookahead + 1 frames
     int32_t lookaheadIndex;
     float gainLeft;
     float gainRight;
-    float peakLeft;               // peak envelopes
+    float peakLeft;  // peak envelopes
     float peakRight;
     int32_t rmsIndex;
-    float rmsSumLeft;             // running sums of squares over the window
+    float rmsSumLeft;  // running sums of squares over the window
     float rmsSumRight;
     float lookaheadLine[2 * kLookaheadFrames];  // stereo frames, scaled by 1 / T
     float rmsWindow[2 * kRmsFrames];            // squares: 8192 single values when linked,

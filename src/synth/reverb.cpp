@@ -26,7 +26,9 @@ static_assert(lineOffset(2 * Reverb::kLinesPerSide) == Reverb::kTotalLineLength)
 
 }  // namespace
 
-void Reverb::reset() { std::memset(static_cast<void*>(this), 0, sizeof(*this)); }
+void Reverb::reset() {
+    std::memset(static_cast<void*>(this), 0, sizeof(*this));
+}
 
 void Reverb::clear() {
     std::memset(index, 0, sizeof(index));

@@ -12,15 +12,15 @@ struct Reverb {
     static constexpr int kAllPasses = 2;
     static constexpr int kLinesPerSide = kCombs + kAllPasses;
     // Left combs 1..4, left all-passes 1, 2, then the same on the right.
-    static constexpr uint32_t kLineLength[2 * kLinesPerSide] = {
-        1309, 1635, 1811, 1926, 220, 74, 1327, 1631, 1833, 1901, 205, 77};
+    static constexpr uint32_t kLineLength[2 * kLinesPerSide] = {1309, 1635, 1811, 1926, 220, 74,
+                                                                1327, 1631, 1833, 1901, 205, 77};
     static constexpr uint32_t kTotalLineLength = 13949;
 
     float combGain[kCombs];         // k1..k4
     float allPassGain[kAllPasses];  // g1, g2
     float inputGain;
     float damping;
-    float highPass;                 // output high-pass coefficient h
+    float highPass;  // output high-pass coefficient h
     uint32_t index[2 * kLinesPerSide];
     float combState[2 * kCombs];    // left 1..4, right 1..4
     float highPassState[2];         // left, right

@@ -63,8 +63,8 @@ void StereoDelay::processChannel(float* frames, uint32_t frameCount) {
     for (uint32_t i = 0; i < frameCount; ++i) {
         const float aL = frames[2 * i] + dsp::kAntiDenormal;
         const float aR = frames[2 * i + 1] + dsp::kAntiDenormal;
-        const float tapR = readTap(lineR, m, write, timeRight, phase + modulationPhaseOffset,
-                                   modulationDepth, 1u);
+        const float tapR =
+            readTap(lineR, m, write, timeRight, phase + modulationPhaseOffset, modulationDepth, 1u);
         lineR[write] = aR + fb * tapR;
         const float outR = w * tapR + dr * aR;
         const float tapL = readTap(lineL, m, write, timeLeft, phase, modulationDepth, 0u);
@@ -89,8 +89,8 @@ void StereoDelay::processGlobal(const float* bus, float* master, uint32_t frameC
     uint32_t phase = modulationPhase;
     for (uint32_t i = 0; i < frameCount; ++i) {
         const float a = bus[i] + dsp::kAntiDenormal;
-        const float tapR = readTap(lineR, m, write, timeRight, phase + modulationPhaseOffset,
-                                   modulationDepth, 1u);
+        const float tapR =
+            readTap(lineR, m, write, timeRight, phase + modulationPhaseOffset, modulationDepth, 1u);
         lineR[write] = a + fb * tapR;
         const float tapL = readTap(lineL, m, write, timeLeft, phase, modulationDepth, 0u);
         lineL[write] = a + fb * tapL;

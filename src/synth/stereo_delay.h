@@ -8,19 +8,19 @@
 namespace velmora {
 
 struct StereoDelay {
-    float* leftLine;           // mask + 1 samples, not owned
+    float* leftLine;  // mask + 1 samples, not owned
     float* rightLine;
-    uint32_t mask;             // 2047 (channel) or 32767 (global)
-    uint32_t writeIndex;       // common to both lines
-    int32_t timeLeft;          // samples
+    uint32_t mask;        // 2047 (channel) or 32767 (global)
+    uint32_t writeIndex;  // common to both lines
+    int32_t timeLeft;     // samples
     int32_t timeRight;
-    uint32_t modulationPhase;  // a full cycle is 2^32
-    uint32_t modulationStep;   // per sample
+    uint32_t modulationPhase;        // a full cycle is 2^32
+    uint32_t modulationStep;         // per sample
     uint32_t modulationPhaseOffset;  // added for the right tap
-    int32_t modulationDepth;   // samples
+    int32_t modulationDepth;         // samples
     float feedback;
     float dry;
-    float wet;                 // 0 switches the unit off
+    float wet;  // 0 switches the unit off
 
     // Attaches the two lines (mask + 1 samples each), clears them and rewinds.
     void init(float* left, float* right, uint32_t lineMask);

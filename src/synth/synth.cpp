@@ -137,7 +137,8 @@ void Synth::audioPass(uint32_t frames) {
     int channelVoiceCount[kChannels] = {};
     for (int v = 0; v < kVoices; ++v) {
         const int channel = voiceChannel_[v];
-        if (channel >= 0) channelVoices[channel][channelVoiceCount[channel]++] = static_cast<int8_t>(v);
+        if (channel >= 0)
+            channelVoices[channel][channelVoiceCount[channel]++] = static_cast<int8_t>(v);
     }
 
     const VoiceBuffers voiceBuffers{voiceScratch_, voiceScratch_ + kMaxBlock, auxBus1_, auxBus2_};
@@ -188,7 +189,9 @@ void Synth::updateMeter(float* meter, const float* frames, uint32_t frameCount) 
 // ---------------------------------------------------------------------------
 // Queries
 
-void Synth::setMeterMode(int32_t mode) { meterMode_ = mode; }
+void Synth::setMeterMode(int32_t mode) {
+    meterMode_ = mode;
+}
 
 void Synth::channelLevel(int32_t channel, float* left, float* right) const {
     *left = channelMeters_[channel][0];
@@ -219,8 +222,12 @@ VoiceInfo Synth::voiceInfo(int voice) const {
                      voiceStamp_[voice]};
 }
 
-uint32_t Synth::stateSize() { return sizeof(Synth); }
+uint32_t Synth::stateSize() {
+    return sizeof(Synth);
+}
 
-uint32_t Synth::blockLength() const { return dsp::gRate.blockLength; }
+uint32_t Synth::blockLength() const {
+    return dsp::gRate.blockLength;
+}
 
 }  // namespace velmora

@@ -80,13 +80,13 @@ private:
     void updateMeter(float* meter, const float* frames, uint32_t frameCount) const;
 
     const uint8_t* patchBank_;
-    uint32_t runningStatus_;   // last status byte, kept across calls; 0 = none
-    uint32_t noteCounter_;     // allocation stamp, incremented at every note on
+    uint32_t runningStatus_;  // last status byte, kept across calls; 0 = none
+    uint32_t noteCounter_;    // allocation stamp, incremented at every note on
     uint32_t sampleRate_;
-    int32_t voiceChannel_[kVoices];       // owning channel, -1 = free
-    uint32_t voiceStamp_[kVoices];        // noteCounter at the voice's last allocation
+    int32_t voiceChannel_[kVoices];         // owning channel, -1 = free
+    uint32_t voiceStamp_[kVoices];          // noteCounter at the voice's last allocation
     uint32_t channelLastVoice_[kChannels];  // feeds the channel's modulation
-    uint32_t framesLeft_;                 // frames of the current block not yet copied out
+    uint32_t framesLeft_;                   // frames of the current block not yet copied out
     ChannelControls channelControls_[kChannels];
     float voiceParams_[kVoices][kVoiceParams];
     Voice voices_[kVoices];

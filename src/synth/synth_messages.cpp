@@ -14,7 +14,9 @@ namespace {
 constexpr uint8_t kTerminator = 0xFD;
 constexpr uint8_t kReset = 0xFF;
 
-inline bool isStatus(uint8_t byte) { return (byte & 0x80) != 0; }
+inline bool isStatus(uint8_t byte) {
+    return (byte & 0x80) != 0;
+}
 
 }  // namespace
 

@@ -7,11 +7,11 @@
 namespace velmora {
 
 struct ToneFilter {
-    float highPass;       // h = ((byte 11 + 1) / 128)^2
-    float highLeft;       // high-pass state
+    float highPass;  // h = ((byte 11 + 1) / 128)^2
+    float highLeft;  // high-pass state
     float highRight;
-    float lowPass;        // l = ((byte 12 + 1) / 128)^2; 1.0 bypasses the low-pass
-    float lowLeft;        // low-pass state
+    float lowPass;  // l = ((byte 12 + 1) / 128)^2; 1.0 bypasses the low-pass
+    float lowLeft;  // low-pass state
     float lowRight;
 
     // g11, g12: global bytes 11 and 12 as floats. Independent of the sample rate.

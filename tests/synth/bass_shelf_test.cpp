@@ -16,7 +16,8 @@ double gainDb(BassShelf& shelf, double hz) {
     const uint32_t frames = 44100;
     std::vector<float> buf(2 * frames);
     for (uint32_t i = 0; i < frames; ++i) {
-        buf[2 * i] = buf[2 * i + 1] = static_cast<float>(0.1 * std::sin(2.0 * M_PI * hz * i / 44100.0));
+        buf[2 * i] = buf[2 * i + 1] =
+            static_cast<float>(0.1 * std::sin(2.0 * M_PI * hz * i / 44100.0));
     }
     shelf.process(buf.data(), frames);
     double in = 0.0, out = 0.0;

@@ -20,10 +20,14 @@ namespace cp = channelparam;
 // Aux buses through the whole synthesizer
 
 // Sender: plays a sine, silent in the master, all of it into aux bus 1.
-PatchBuilder sender() { return PatchBuilder().channel(cp::kOutputLevel, 0).channel(cp::kAux1Send, 128); }
+PatchBuilder sender() {
+    return PatchBuilder().channel(cp::kOutputLevel, 0).channel(cp::kAux1Send, 128);
+}
 // Receiver: no oscillator of its own (its voice only keeps the strip running),
 // takes aux bus 1 back in.
-PatchBuilder receiver() { return PatchBuilder().oscillator(0, 0, 0).channel(cp::kAux1Return, 128); }
+PatchBuilder receiver() {
+    return PatchBuilder().oscillator(0, 0, 0).channel(cp::kAux1Return, 128);
+}
 
 struct AuxCase {
     const char* name;
@@ -86,7 +90,8 @@ struct StripFixture {
     }
     void process(std::vector<float>& channel) {
         const MixBuses b = buses();
-        strip->process(channel.data(), static_cast<uint32_t>(channel.size() / 2), b, scratch.data());
+        strip->process(channel.data(), static_cast<uint32_t>(channel.size() / 2), b,
+                       scratch.data());
     }
 };
 
@@ -120,8 +125,8 @@ TEST(ChannelStrip, EffectOrderOnePutsTheDelayBeforeTheShaper) {
         StripFixture f;
         f.q[cp::kEffectOrder] = static_cast<float>(order);
         f.q[cp::kShaper] = 2;
-        f.q[cp::kDelay] = 96;       // wet 0.5, dry 0.5
-        f.q[cp::kDelay + 2] = 16;   // 128 samples left
+        f.q[cp::kDelay] = 96;      // wet 0.5, dry 0.5
+        f.q[cp::kDelay + 2] = 16;  // 128 samples left
         f.q[cp::kDelay + 3] = 16;
         f.setup();
         std::vector<float> channel(2 * 128, 0.0f);

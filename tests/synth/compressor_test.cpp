@@ -18,16 +18,16 @@ namespace {
 // lookahead, threshold byte 64 (T = 0.25, a power of two), ratio 1, instant
 // attack and release, unity output gain.
 struct CompressorBytes {
-    float mode = 1, stereo = 1, makeup = 0, lookahead = 0, threshold = 64, ratio = 128,
-          attack = 0, release = 0, outputGain = 64;
+    float mode = 1, stereo = 1, makeup = 0, lookahead = 0, threshold = 64, ratio = 128, attack = 0,
+          release = 0, outputGain = 64;
 };
 
 std::unique_ptr<Compressor> makeCompressor(const CompressorBytes& b) {
     dsp::setSampleRate(44100);
     auto c = std::make_unique<Compressor>();
     c->initialState();
-    const float bytes[9] = {b.mode,      b.stereo, b.makeup, b.lookahead, b.threshold,
-                            b.ratio,     b.attack, b.release, b.outputGain};
+    const float bytes[9] = {b.mode,  b.stereo, b.makeup,  b.lookahead, b.threshold,
+                            b.ratio, b.attack, b.release, b.outputGain};
     c->setup(bytes);
     return c;
 }
@@ -57,7 +57,8 @@ TEST_P(CompressorMode, OffLeavesTheSignalAlone) {
     b.threshold = 0;  // T = 8/1024: a loud signal would be squashed
     auto c = makeCompressor(b);
     std::vector<float> frames(2 * 256);
-    for (size_t i = 0; i < frames.size(); ++i) frames[i] = 0.9f * std::sin(0.05f * static_cast<float>(i));
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = 0.9f * std::sin(0.05f * static_cast<float>(i));
     const std::vector<float> input = frames;
     run(*c, frames);
     if (m.off) {
@@ -88,7 +89,8 @@ TEST(Compressor, OutputLagsByLookaheadPlusOneFrame) {
         for (size_t i = 0; i < frames.size() / 2; ++i) {
             const float expectLeft = (i == lag) ? 1.0f : 0.0f;
             const float expectRight = (i == lag) ? -0.5f : 0.0f;
-            ASSERT_NEAR(frames[2 * i], expectLeft, 1e-6f) << "lookahead " << lookaheadByte << " frame " << i;
+            ASSERT_NEAR(frames[2 * i], expectLeft, 1e-6f)
+                << "lookahead " << lookaheadByte << " frame " << i;
             ASSERT_NEAR(frames[2 * i + 1], expectRight, 1e-6f);
         }
     }
@@ -112,19 +114,20 @@ TEST_P(CompressorReduction, SteadyLevelIsReducedByTheRatio) {
     std::vector<float> frames(2 * 1024, r.level * threshold);
     run(*c, frames);
     for (size_t i = 1; i < 1024; ++i) {
-        ASSERT_FLOAT_EQ(frames[2 * i], r.level * threshold * r.expectedGain) << r.name << " frame " << i;
+        ASSERT_FLOAT_EQ(frames[2 * i], r.level * threshold * r.expectedGain)
+            << r.name << " frame " << i;
         ASSERT_FLOAT_EQ(frames[2 * i + 1], r.level * threshold * r.expectedGain);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, CompressorReduction,
-    ::testing::Values(ReductionCase{"BelowThreshold", 0.5f, 128, 1.0f},
-                      ReductionCase{"ExactlyAtThreshold", 1.0f, 128, 1.0f},
-                      ReductionCase{"FourTimesRatioOne", 4.0f, 128, 0.25f},
-                      ReductionCase{"FourTimesRatioHalf", 4.0f, 64, 1.0f / 2.5f},
-                      ReductionCase{"FourTimesRatioZero", 4.0f, 0, 1.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, CompressorReduction,
+                         ::testing::Values(ReductionCase{"BelowThreshold", 0.5f, 128, 1.0f},
+                                           ReductionCase{"ExactlyAtThreshold", 1.0f, 128, 1.0f},
+                                           ReductionCase{"FourTimesRatioOne", 4.0f, 128, 0.25f},
+                                           ReductionCase{"FourTimesRatioHalf", 4.0f, 64,
+                                                         1.0f / 2.5f},
+                                           ReductionCase{"FourTimesRatioZero", 4.0f, 0, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Compressor, RmsDetectorStaysFiniteAfterALoudBurst) {
     for (float stereo : {0.0f, 1.0f}) {
@@ -159,7 +162,7 @@ TEST(Compressor, ModeChangeResetsGainsButKeepsTheLookaheadLine) {
     EXPECT_FLOAT_EQ(c->gainLeft, 0.25f);
     const float lineSample = c->lookaheadLine[0];
     b.stereo = 0;
-    const float bytes[9] = {b.mode, b.stereo, b.makeup, b.lookahead, b.threshold,
+    const float bytes[9] = {b.mode,  b.stereo, b.makeup,  b.lookahead, b.threshold,
                             b.ratio, b.attack, b.release, b.outputGain};
     c->setup(bytes);
     EXPECT_EQ(c->gainLeft, 1.0f);

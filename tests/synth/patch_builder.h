@@ -90,14 +90,14 @@ struct GlobalBytes {
     std::vector<uint8_t> bytes = std::vector<uint8_t>(23, 0);
 
     GlobalBytes() {
-        bytes[0] = 63;   // reverb decay
-        bytes[1] = 64;   // reverb damping
-        bytes[4] = 64;   // delay wet: off
-        bytes[5] = 64;   // delay feedback: none
-        bytes[10] = 64;  // delay modulation phase
-        bytes[12] = 127; // low-pass bypassed
-        bytes[17] = 64;  // compressor threshold
-        bytes[21] = 64;  // compressor output gain
+        bytes[0] = 63;    // reverb decay
+        bytes[1] = 64;    // reverb damping
+        bytes[4] = 64;    // delay wet: off
+        bytes[5] = 64;    // delay feedback: none
+        bytes[10] = 64;   // delay modulation phase
+        bytes[12] = 127;  // low-pass bypassed
+        bytes[17] = 64;   // compressor threshold
+        bytes[21] = 64;   // compressor output gain
     }
     GlobalBytes& set(int index, uint8_t value) {
         bytes[index] = value;

@@ -89,7 +89,8 @@ TEST(Reverb, UnderflowInABlockEmptiesIt) {
     float controlPeak = 0.0f;
     for (float v : c) controlPeak = std::max(controlPeak, std::fabs(v));
     EXPECT_GT(controlPeak, 1e-3f);
-    for (int i = 0; i < 2 * Reverb::kLinesPerSide; ++i) EXPECT_EQ(reverb->index[i], kBlock % Reverb::kLineLength[i]);
+    for (int i = 0; i < 2 * Reverb::kLinesPerSide; ++i)
+        EXPECT_EQ(reverb->index[i], kBlock % Reverb::kLineLength[i]);
 }
 
 }  // namespace

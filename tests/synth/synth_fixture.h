@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "patch_builder.h"
 #include "synth/lfo_seed.h"
 #include "synth/synth.h"
-#include "patch_builder.h"
 
 namespace velmora::test {
 

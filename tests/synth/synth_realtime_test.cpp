@@ -22,8 +22,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace velmora::test {
 namespace {
@@ -56,8 +60,8 @@ TEST(SynthRealtime, NothingIsAllocatedInsideProcessMessagesAndRender) {
     SynthFixture f({busyPatch(), PatchBuilder()});
     f.globals.set(3, 100).set(4, 100).set(6, 40).set(13, 1);
     f.synth->setGlobals(f.globals.bytes.data());
-    std::vector<uint8_t> messages = {0xC1, 1, 0x90, 60, 100, 64, 100, 0xB0, 7, 100, 0x9F, 60, 90,
-                                     0xB0, 123, 0, 0xC0, 1, 0xFF, 0xFD};
+    std::vector<uint8_t> messages = {0xC1, 1,  0x90, 60,   100, 64, 100,  0xB0, 7,    100,
+                                     0x9F, 60, 90,   0xB0, 123, 0,  0xC0, 1,    0xFF, 0xFD};
     std::vector<float> out(2 * 5000);
     std::vector<float> right(5000);
 
@@ -100,7 +104,8 @@ TEST(SynthRealtime, RandomMidiOverRandomPatchesStaysFiniteAndNormal) {
         for (int p = 0; p < 6; ++p) patches.push_back(randomPatch(rng));
         SynthFixture f(patches);
         std::uniform_int_distribution<int> byte(0, 127);
-        for (int i = 0; i < GlobalParams::kCount; ++i) f.globals.set(i, static_cast<uint8_t>(byte(rng)));
+        for (int i = 0; i < GlobalParams::kCount; ++i)
+            f.globals.set(i, static_cast<uint8_t>(byte(rng)));
         f.synth->setGlobals(f.globals.bytes.data());
 
         const uint32_t totalFrames = 15 * 44100;  // two seeds, 30 s in all
@@ -113,15 +118,17 @@ TEST(SynthRealtime, RandomMidiOverRandomPatchesStaysFiniteAndNormal) {
                 const uint8_t channel = static_cast<uint8_t>(byte(rng) % 16);
                 const int kind = byte(rng) % 16;
                 if (kind < 8) {
-                    msg.insert(msg.end(), {static_cast<uint8_t>(0x90 | channel),
-                                           static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng))});
+                    msg.insert(msg.end(),
+                               {static_cast<uint8_t>(0x90 | channel),
+                                static_cast<uint8_t>(byte(rng)), static_cast<uint8_t>(byte(rng))});
                 } else if (kind < 12) {
                     msg.insert(msg.end(), {static_cast<uint8_t>(0x80 | channel),
                                            static_cast<uint8_t>(byte(rng)), 0});
                 } else if (kind < 14) {
                     const uint8_t numbers[] = {1, 2, 3, 4, 5, 6, 7, 7, 7, 120, 123};
-                    msg.insert(msg.end(), {static_cast<uint8_t>(0xB0 | channel), numbers[byte(rng) % 11],
-                                           static_cast<uint8_t>(byte(rng))});
+                    msg.insert(msg.end(),
+                               {static_cast<uint8_t>(0xB0 | channel), numbers[byte(rng) % 11],
+                                static_cast<uint8_t>(byte(rng))});
                 } else {
                     msg.insert(msg.end(), {static_cast<uint8_t>(0xC0 | channel),
                                            static_cast<uint8_t>(byte(rng) % 6)});
@@ -129,10 +136,12 @@ TEST(SynthRealtime, RandomMidiOverRandomPatchesStaysFiniteAndNormal) {
             }
             msg.push_back(0xFD);
             f.synth->processMessages(msg.data());
-            const uint32_t frames = std::min<uint32_t>(1 + static_cast<uint32_t>(rng() % 2048), totalFrames - done);
+            const uint32_t frames =
+                std::min<uint32_t>(1 + static_cast<uint32_t>(rng() % 2048), totalFrames - done);
             f.synth->render(out.data(), frames, nullptr, 0);
             for (uint32_t i = 0; i < 2 * frames; ++i) {
-                ASSERT_FALSE(badSample(out[i])) << "seed " << seed << " frame " << done + i / 2 << " value " << out[i];
+                ASSERT_FALSE(badSample(out[i]))
+                    << "seed " << seed << " frame " << done + i / 2 << " value " << out[i];
             }
             done += frames;
         }

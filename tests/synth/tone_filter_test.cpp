@@ -23,7 +23,8 @@ TEST(ToneFilter, LowPassByte127IsBypassedExactly) {
     EXPECT_EQ(a[0], 0.5f);
     EXPECT_EQ(a[1], 0.5f);
     EXPECT_EQ(bypassed.lowLeft, 0.0f);
-    for (size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], ((i / 2) % 2 == 0) ? 0.5f : -0.5f, 1e-3f);
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], ((i / 2) % 2 == 0) ? 0.5f : -0.5f, 1e-3f);
     EXPECT_LT(std::fabs(b[2 * 63]), 0.49f);
 }
 
