@@ -1,6 +1,7 @@
 // The real executable's song modes: --events, --export-song and --song.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +22,11 @@ protected:
         ASSERT_NE(binary, nullptr);
         executable_ = fs::path(binary) / "src" / "app" / "velmora";
         ASSERT_TRUE(fs::exists(executable_)) << executable_;
+        // The process id keeps runs from other build trees on this machine apart.
         folder_ = fs::path(::testing::TempDir()) /
                   ("song_e2e_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(::getpid()));
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }

@@ -3,6 +3,7 @@
 #include "music/song_source.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -235,7 +236,8 @@ TEST(SongSourceTest, CompileRefusesWhatTheImageCannotHold) {
 class SongFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) / "song_file_test";
+        folder_ = std::filesystem::path(::testing::TempDir()) /
+                  ("song_file_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
