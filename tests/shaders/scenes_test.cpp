@@ -2,8 +2,10 @@
 // context with the uniforms set directly; the checks are properties of the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 
 #include "render/shader_sources.h"
@@ -106,6 +108,37 @@ TEST_F(SceneTest, IntroEmblemIsCentredThenSinksAsTheCameraRises) {
     EXPECT_LT(end.brightness(0, kHeight / 4, kWidth, kHeight), 1.0);
 }
 
+TEST_F(SceneTest, IntroEmblemFillsItsFrameAndStaysInside) {
+    // Before t = 2 the eye stands at (-0.5, 0, -3) looking along +z, so the emblem's
+    // frame, x -1.2..0 and y -0.55..0.33 in the plane z = 0, maps to these pixels.
+    auto column = [](double x) { return (((x + 0.5) / 3.0) / (16.0 / 9.0) + 1.0) / 2.0 * kWidth; };
+    auto row = [](double y) { return (y / 3.0 + 1.0) / 2.0 * kHeight; };
+    const double left = column(-1.2), right = column(0.0);
+    const double bottom = row(-0.55), top = row(0.33);
+    const Picture picture = intro(1.9f);
+    double minX = kWidth, maxX = -1, minY = kHeight, maxY = -1;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            // White-hot stroke cores only; the glow around them may spill over.
+            if (picture.at(x, y)[2] < 250) continue;
+            minX = std::min(minX, x + 0.5);
+            maxX = std::max(maxX, x + 0.5);
+            minY = std::min(minY, y + 0.5);
+            maxY = std::max(maxY, y + 0.5);
+        }
+    }
+    const double slack = 0.75;
+    EXPECT_GE(minX, left - slack);
+    EXPECT_LE(maxX, right + slack);
+    EXPECT_GE(minY, bottom - slack);
+    EXPECT_LE(maxY, top + slack);
+    // A mark that uses its frame: strokes reach close to every side of it.
+    EXPECT_LE(minX, left + 2.0);
+    EXPECT_GE(maxX, right - 2.0);
+    EXPECT_LE(minY, bottom + 2.0);
+    EXPECT_GE(maxY, top - 2.0);
+}
+
 // ---- corridor ---------------------------------------------------------------
 
 TEST_F(SceneTest, CorridorFadesToBlackAtTheTwistAndAfterTheLightsGoOut) {
@@ -169,12 +202,13 @@ TEST_F(SceneTest, BeamsFlashOnTheSideTheirPositionSays) {
         int side;  // -1 left bright, +1 right bright, 0 both dark
     };
     const double orbit = 55.0;  // the circling beam: sin(55) < 0 puts it at x = -5
-    for (const Case& c : {Case{"left beam struck", 40.0f, 0.0f, kNever, -1},
-                          Case{"right beam struck", 40.0f, kNever, 0.0f, +1},
-                          Case{"both faded out", 40.0f, 0.6f, 0.6f, 0},
-                          Case{"no event yet", 45.0f, kNever, kNever, 0},
-                          Case{"circling beam left", float(orbit), kNever, kNever, -1},
-                          Case{"circling beam right", float(orbit + M_PI), kNever, kNever, +1}}) {
+    for (const Case& c :
+         {Case{"left beam struck", 40.0f, 0.0f, kNever, -1},
+          Case{"right beam struck", 40.0f, kNever, 0.0f, +1},
+          Case{"both faded out", 40.0f, 0.6f, 0.6f, 0},
+          Case{"no event yet", 45.0f, kNever, kNever, 0},
+          Case{"circling beam left", float(orbit), kNever, kNever, -1},
+          Case{"circling beam right", float(orbit + std::numbers::pi), kNever, kNever, +1}}) {
         SCOPED_TRACE(c.name);
         const Picture picture = graveyard(c.t, kNever, 2.0f, c.since0, c.since1);
         const double left = picture.brightness(0, 0, kWidth / 2, kHeight);
