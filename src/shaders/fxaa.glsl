@@ -2,7 +2,7 @@
 // Anti-aliasing of a ray-marched picture (FXAA): blends along the local edge
 // direction found from the luma of four diagonal neighbours.
 in vec2 fragCoord;               // pixels, pixel centres at half-integers
-out vec4 fragColor;            // the picture, alpha 1
+out vec4 fragColor;              // the picture, alpha 1
 uniform sampler2D inTexture0;    // the scene pass's picture
 uniform float resolutionWidth;   // target width in pixels
 uniform float resolutionHeight;  // target height in pixels

@@ -3,7 +3,7 @@
 layout(location = 0) in vec3 position;  // full-screen quad corner in clip space
 uniform float resolutionWidth;          // target width in pixels
 uniform float resolutionHeight;         // target height in pixels
-out vec2 fragCoord;
+out vec2 fragCoord;                     // pixels across the target
 
 void main() {
     fragCoord = vec2((position.x + 1.0) / 2.0, (position.y + 1.0) / 2.0) *

@@ -2,11 +2,11 @@
 // The graveyard: rows of white crosses on bumpy ground, an aisle lined with lamp
 // posts, and camera moves and lights that follow the music (channel 11 tilts the
 // flying camera up, channel 4 flashes two orange beams).
-in vec2 fragCoord;               // 0..1 across the render target
-out vec4 fragColor;            // the picture, alpha 1
-uniform float iGlobalTime;       // seconds since the scene began (0..62.5)
-uniform float CHANNEL_11_SINCE;  // seconds since the latest event of channel 11's slot 0
-uniform float CHANNEL_11_TOTAL;  // events on channel 11 so far, all slots
+in vec2 fragCoord;                 // 0..1 across the render target
+out vec4 fragColor;                // the picture, alpha 1
+uniform float iGlobalTime;         // seconds since the scene began (0..62.5)
+uniform float CHANNEL_11_SINCE;    // seconds since the latest event of channel 11's slot 0
+uniform float CHANNEL_11_TOTAL;    // events on channel 11 so far, all slots
 uniform float CHANNEL_4_SINCE[2];  // seconds since the latest event of channel 4's slots 0, 1
 
 #define PART_FLY 22.5

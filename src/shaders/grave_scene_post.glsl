@@ -2,10 +2,12 @@
 // Finish of the graveyard: a colour fringe that pulses with the lowest note of
 // channel 11, and light scanlines.
 in vec2 fragCoord;               // 0..1 across the window
-out vec4 fragColor;             // the finished picture, alpha of the input
+out vec4 fragColor;              // the finished picture, alpha of the input
 uniform sampler2D inTexture0;    // the anti-aliased graveyard picture
 uniform float iGlobalTime;       // seconds since the scene began
 uniform float CHANNEL_11_SINCE;  // seconds since the latest event of channel 11's slot 0
+uniform float CHANNEL_4_TO;      // fed every frame (seconds to channel 4's next event); unused
+uniform float CHANNEL_4_TOTAL;   // fed every frame (channel 4 events so far); unused
 
 #include "post.glsl"
 

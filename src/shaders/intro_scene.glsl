@@ -1,9 +1,9 @@
 #version 440
 // The intro: the production's emblem as strokes of light in a dark, faintly foggy
 // space, opening from black while the camera rises until the emblem sinks away.
-in vec2 fragCoord;            // 0..1 across the window
-out vec4 fragColor;            // the picture, alpha 1
-uniform float iGlobalTime;    // seconds since the scene began (0..7)
+in vec2 fragCoord;          // 0..1 across the window
+out vec4 fragColor;         // the picture, alpha 1
+uniform float iGlobalTime;  // seconds since the scene began (0..7)
 
 #define PI 3.141592
 #define MAT_CORRIDOR 3.0

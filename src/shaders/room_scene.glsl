@@ -2,9 +2,9 @@
 // The corridor: a long brick corridor with tiled floor, gridded ceiling and tube
 // lights every 5 units; a fog bank and green lights, then red bars, a twist and the
 // lights going out.
-in vec2 fragCoord;            // 0..1 across the render target
-out vec4 fragColor;            // the picture, alpha 1
-uniform float iGlobalTime;    // seconds since the scene began (0..42)
+in vec2 fragCoord;          // 0..1 across the render target
+out vec4 fragColor;         // the picture, alpha 1
+uniform float iGlobalTime;  // seconds since the scene began (0..42)
 
 #define PI 3.141592
 #define PART_TWIST 15.0

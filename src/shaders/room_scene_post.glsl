@@ -1,8 +1,9 @@
 #version 430
 // Finish of the corridor: a steady colour fringe and deep scanlines.
 in vec2 fragCoord;             // 0..1 across the window
-out vec4 fragColor;             // the finished picture, alpha of the input
+out vec4 fragColor;            // the finished picture, alpha of the input
 uniform sampler2D inTexture0;  // the anti-aliased corridor picture
+uniform float iGlobalTime;     // fed every frame; the corridor's finish does not change with it
 
 #include "post.glsl"
 
