@@ -1,18 +1,26 @@
 // The live show: start-up in its fixed order, the frame loop, teardown in reverse.
+#include "render/show.h"
+
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "app/frame_loop.h"
 #include "app/modes.h"
+#include "app/song_choice.h"
+#include "music/music.h"
 #include "platform/gl_loader.h"
 #include "platform/startup_error.h"
 #include "platform/window.h"
 #include "render/build_error.h"
 #include "render/scene_sequence.h"
-#include "render/show.h"
+#include "render/sync_uniforms.h"
 #include "render/uniform_feed.h"
+#include "synth/lfo_seed.h"
 
 namespace velmora {
 
@@ -24,11 +32,25 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+// --start beyond this plays nothing but the end of the show either way, and the
+// bound keeps the millisecond and nanosecond values far from overflow.
+constexpr double kLatestStartSeconds = 1.0e6;
+
 }  // namespace
 
 int runShow(const Options& options) {
     const int32_t width = options.width;
     const int32_t height = options.height;
+
+    // A --song file that cannot be used stops the show before any window opens.
+    std::string songError;
+    const auto song = chooseSong(options, songError);
+    if (!song) {
+        std::fprintf(stderr, "velmora: %s\n", songError.c_str());
+        return 2;
+    }
+    const int64_t startMs =
+        std::llround(std::min(options.startSeconds.value_or(0.0), kLatestStartSeconds) * 1000.0);
 
     // The window comes first: everything after it needs its GL context current.
     std::string error;
@@ -53,7 +75,14 @@ int runShow(const Options& options) {
 
     // The music starts here (pre-scan, note tables, audio from song time 0), before
     // the show is built, so that the build time is not heard as a gap; then the
-    // passes are compiled and the scenes appended.
+    // passes are compiled and the scenes appended. Without a sound device the
+    // show goes on silently, its picture still following the note tables.
+    // Declared after the sequence, the music is torn down first: its audio
+    // output closes before the player goes.
+    if (options.seed) setLfoSeed(*options.seed);
+    Music music(song->data(), song->size());
+    music.load();
+    music.play(startMs);
     try {
         dudarud::buildShow(sequence, width, height);
     } catch (const dudarud::BuildError& buildError) {
@@ -62,8 +91,10 @@ int runShow(const Options& options) {
         return 1;
     }
 
-    // The show's time 0 is the end of start-up.
+    // The show's time 0 is the end of start-up (--start S puts the end of
+    // start-up at show time S, as the music was put at song time S).
     sequence.restartClock();
+    sequence.startTime -= startMs * 1'000'000;
 
     FrameSteps steps;
     steps.pump = [&] { window->pump(); };
@@ -71,14 +102,15 @@ int runShow(const Options& options) {
         // The scene time is read once for the uniforms; render reads the clock again
         // to choose the scene, then flushes and finishes all GL work.
         const int64_t sceneTimeMs = sequence.sceneTimeMs();
-        dudarud::feedUniforms(sequence, width, height, sceneTimeMs);
+        const dudarud::SyncSource sync = syncSourceOf(music);
+        dudarud::feedUniforms(sequence, width, height, sceneTimeMs, &sync);
         const bool over = sequence.render();
         if (!over) window->present();
         return !over;
     };
     // The note-time tables advance to the music's clock after the frame, so the
     // next frame's uniforms come from this update.
-    steps.afterDraw = [] {};
+    steps.afterDraw = [&] { music.update(); };
     runFrameLoop(window->keys, steps);
 
     // Teardown in reverse: music, then the scene sequence, then the window (the

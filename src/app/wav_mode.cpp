@@ -12,8 +12,12 @@
 #include "music/music.h"
 #include "music/soundtrack.h"
 #include "platform/clock.h"
+#include "synth/lfo_seed.h"
 
 namespace velmora {
+
+// Offline renders are reproducible: without --seed the LFOs draw from this.
+inline constexpr uint32_t kOfflineLfoSeed = 1;
 
 int runWav(const Options& options) {
     std::string error;
@@ -42,6 +46,9 @@ int runWav(const Options& options) {
     }
 
     const int64_t startNs = Clock::now();
+    // Before the synthesizer is first initialised: its voices draw their seeds
+    // there and at every reset after it.
+    setLfoSeed(options.seed.value_or(kOfflineLfoSeed));
     Music music(song->data(), song->size());
     music.start(false);
 

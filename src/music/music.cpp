@@ -23,11 +23,13 @@ Music::~Music() {
 }
 
 void Music::start(bool withAudio) {
-    player_->setUnitsPerSecond(1000);
-    // A song that fails its checks leaves the player unloaded: it plays as
-    // silence and every table stays empty.
-    player_->load(songImage_, songSize_, kSampleRate);
+    load();
     play(0, withAudio);
+}
+
+void Music::load() {
+    player_->setUnitsPerSecond(1000);
+    player_->load(songImage_, songSize_, kSampleRate);
 }
 
 void Music::play(int64_t startMs, bool withAudio) {

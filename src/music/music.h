@@ -36,6 +36,10 @@ public:
     // withAudio = false skips the audio output: the offline modes render the
     // player themselves.
     void start(bool withAudio = true);
+    // The loading half of start: the player's unit set to milliseconds and the
+    // song parsed. A song that fails its checks leaves the player unloaded: it
+    // plays as silence and every table stays empty.
+    void load();
     // The silent pre-scan from startMs, the note tables, the audio output, and
     // the player set Playing from startMs.
     void play(int64_t startMs, bool withAudio = true);
