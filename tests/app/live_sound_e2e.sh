@@ -1,0 +1,89 @@
+#!/bin/bash
+# Plays the live show in a small window under a private Xvfb, then ends it
+# with Escape, and checks it ended with status 0.
+#   disk: SDL's disk audio driver; the sound is left in OUTDIR/live.raw (44100 Hz
+#         16-bit stereo, little-endian) for the caller to compare.
+#   no-audio: an audio driver that cannot open: the show says so in one line on
+#         stderr and goes on without sound.
+# Usage: live_sound_e2e.sh VELMORA OUTDIR CASE SEED PLAY_SECONDS
+set -u
+velmora=$1
+out=$2
+case_name=$3
+seed=$4
+play_seconds=$5
+
+fail() { echo "FAIL: $*"; [ -s "$out/stderr" ] && sed 's/^/  stderr: /' "$out/stderr"; exit 1; }
+
+xvfb_pid=
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# -displayfd lets the server pick a free display and report it once it accepts
+# connections, so runs side by side never share one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+[ -s "$out/display" ] || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
+export DISPLAY=":$(cat "$out/display")"
+unset WAYLAND_DISPLAY
+
+case "$case_name" in
+disk)
+    # The disk driver paces itself in real time, so the file grows as a sound
+    # card would play it.
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/live.raw"
+    ;;
+no-audio)
+    export SDL_AUDIODRIVER=no-such-driver
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+timeout -k 5 120 "$velmora" --seed "$seed" 160 90 0 2>"$out/stderr" &
+pid=$!
+
+id=
+for _ in $(seq 150); do
+    # xwininfo, because xdotool's name search misses titles stored as UTF-8.
+    id=$(xwininfo -root -tree 2>/dev/null |
+        awk '$2 " " $3 " " $4 ~ /"Kovra - Velmora":/ {print $1; exit}')
+    [ -n "$id" ] && break
+    sleep 0.2
+done
+[ -n "$id" ] || fail "no window titled \"Kovra - Velmora\""
+
+sleep "$play_seconds"
+kill -0 "$pid" 2>/dev/null || fail "the show ended on its own"
+xdotool key --window "$id" Escape
+
+status="still running"
+for _ in $(seq 150); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid"
+        status=$?
+        break
+    fi
+    sleep 0.1
+done
+pid_done=$pid
+pid=
+[ "$status" = 0 ] || { pid=$pid_done; fail "exit status after Escape: $status"; }
+case "$case_name" in
+disk)
+    [ -s "$out/live.raw" ] || fail "the disk driver wrote nothing"
+    ;;
+no-audio)
+    [ "$(grep -c "no audio device" "$out/stderr")" = 1 ] ||
+        fail "stderr does not say once that there is no audio device"
+    ;;
+esac
+echo "ok: $case_name"

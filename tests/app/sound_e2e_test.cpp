@@ -1,0 +1,172 @@
+// The soundtrack end to end through the real executable: --wav of the show's
+// song, and the live show's sound (SDL's disk driver under Xvfb) compared
+// sample for sample with --wav at the same seed.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The show's song ends with an event tick on frame 10024824; two seconds of
+// tails follow.
+constexpr int64_t kSongEndFrame = 10024824;
+constexpr int64_t kTailFrames = 2 * 44100;
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+class SoundEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        const std::string binary = env("VELMORA_BINARY_DIR");
+        const std::string source = env("VELMORA_SOURCE_DIR");
+        ASSERT_FALSE(binary.empty() || source.empty()) << "run through ctest";
+        velmora_ = binary + "/src/app/velmora";
+        script_ = source + "/tests/app/live_sound_e2e.sh";
+        char pattern[] = "/tmp/velmora-sound-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // Runs the command with its stderr kept in dir_/NAME.err; the exit status.
+    int run(const std::string& command, const std::string& name) {
+        const int status = std::system((command + " 2>" + dir_ + "/" + name + ".err").c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string output(const std::string& file) {
+        std::ifstream in(dir_ + "/" + file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string stderrOf(const std::string& name) { return output(name + ".err"); }
+    // The live show under Xvfb, played for four seconds with --seed 7.
+    int runScript(const std::string& caseName) {
+        return run("bash " + script_ + " " + velmora_ + " " + dir_ + " " + caseName + " 7 4 >" +
+                       dir_ + "/script.out",
+                   "script");
+    }
+
+    struct Wav {
+        SF_INFO info{};
+        std::vector<int16_t> samples;
+    };
+    static bool readWav(const std::string& path, Wav& wav) {
+        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &wav.info);
+        if (file == nullptr) return false;
+        wav.samples.resize(static_cast<size_t>(wav.info.frames) * wav.info.channels);
+        const sf_count_t read = sf_readf_short(file, wav.samples.data(), wav.info.frames);
+        sf_close(file);
+        return read == wav.info.frames;
+    }
+
+    std::string velmora_;
+    std::string script_;
+    std::string dir_;
+};
+
+size_t firstNonZero(const std::vector<int16_t>& samples) {
+    for (size_t i = 0; i < samples.size(); ++i) {
+        if (samples[i] != 0) return i;
+    }
+    return samples.size();
+}
+
+TEST_F(SoundEndToEnd, WavOfTheShowSongHoldsTheWholeSongWithinTheLimits) {
+    const std::string path = dir_ + "/song.wav";
+    ASSERT_EQ(run(velmora_ + " --wav " + path, "wav"), 0) << stderrOf("wav");
+    EXPECT_NE(stderrOf("wav").find("times real time"), std::string::npos) << stderrOf("wav");
+
+    Wav wav;
+    ASSERT_TRUE(readWav(path, wav));
+    EXPECT_EQ(wav.info.samplerate, 44100);
+    EXPECT_EQ(wav.info.channels, 2);
+    EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    EXPECT_EQ(wav.info.frames, kSongEndFrame + kTailFrames);
+
+    int16_t peak = 0;
+    size_t loud = 0;
+    for (int16_t s : wav.samples) {
+        const int16_t magnitude = static_cast<int16_t>(s < 0 ? -s : s);
+        if (magnitude > peak) peak = magnitude;
+        if (magnitude > 1000) ++loud;
+    }
+    EXPECT_LE(peak, 32600);
+    // Music, not silence: a good share of the song is well above the noise.
+    EXPECT_GT(loud, wav.samples.size() / 20) << "peak " << peak;
+}
+
+TEST_F(SoundEndToEnd, WavPlaysASongFileLikeTheEmbeddedSong) {
+    const std::string song = dir_ + "/show.song";
+    ASSERT_EQ(run(velmora_ + " --export-song " + song, "export"), 0) << stderrOf("export");
+    ASSERT_EQ(run(velmora_ + " --wav " + dir_ + "/embedded.wav --seconds 1.5", "embedded"), 0)
+        << stderrOf("embedded");
+    ASSERT_EQ(
+        run(velmora_ + " --song " + song + " --wav " + dir_ + "/file.wav --seconds 1.5", "file"), 0)
+        << stderrOf("file");
+    Wav embedded, file;
+    ASSERT_TRUE(readWav(dir_ + "/embedded.wav", embedded));
+    ASSERT_TRUE(readWav(dir_ + "/file.wav", file));
+    EXPECT_EQ(file.info.frames, 66150);
+    EXPECT_TRUE(file.samples == embedded.samples);
+    EXPECT_NE(firstNonZero(file.samples), file.samples.size());
+
+    // A song file that cannot be read stops the mode before anything is written.
+    EXPECT_EQ(run(velmora_ + " --song " + dir_ + "/missing.song --wav " + dir_ + "/x.wav", "bad"),
+              2);
+    EXPECT_FALSE(fs::exists(dir_ + "/x.wav"));
+}
+
+TEST_F(SoundEndToEnd, LiveShowSoundsLikeTheWavAtTheSameSeed) {
+    ASSERT_EQ(runScript("disk"), 0) << output("script.out");
+
+    std::ifstream rawFile(dir_ + "/live.raw", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(rawFile)), {});
+    std::vector<int16_t> live(bytes.size() / 2);
+    for (size_t i = 0; i < live.size(); ++i) {
+        live[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                       (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    }
+
+    const std::string path = dir_ + "/start.wav";
+    ASSERT_EQ(run(velmora_ + " --seed 7 --wav " + path + " --seconds 3", "wav"), 0)
+        << stderrOf("wav");
+    Wav wav;
+    ASSERT_TRUE(readWav(path, wav));
+    ASSERT_EQ(wav.info.frames, 3 * 44100);
+
+    // The device plays silence from the moment it opens until the player
+    // starts, then the song from its first frame: align on the first sound.
+    const size_t wavStart = firstNonZero(wav.samples);
+    const size_t liveStart = firstNonZero(live);
+    ASSERT_LT(wavStart, wav.samples.size()) << "the --wav output is silent";
+    ASSERT_LT(liveStart, live.size()) << "the live output is silent";
+    ASSERT_GE(liveStart, wavStart);
+    const size_t offset = liveStart - wavStart;
+    EXPECT_EQ(offset % 2, 0u) << "the song starts mid-frame";
+
+    const size_t compared = 2 * 2 * 44100;  // the first two seconds
+    ASSERT_GE(live.size(), offset + compared) << "the live run produced too little sound";
+    for (size_t i = 0; i < compared; ++i) {
+        ASSERT_EQ(live[offset + i], wav.samples[i])
+            << "first difference at frame " << i / 2 << " of the song";
+    }
+}
+
+TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {
+    EXPECT_EQ(runScript("no-audio"), 0) << output("script.out");
+}
+
+}  // namespace
