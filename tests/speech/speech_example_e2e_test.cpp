@@ -78,10 +78,13 @@ TEST_F(SpeechExample, RendersSpeechOnceTheNotesBegin) {
     ASSERT_GE(info.frames, 44100 * 9);
 
     // Nothing sounds before the first note (tick 128, 0.5 s); "quick" and "brown"
-    // are spoken at 1.25 to 1.75 s and 2.25 to 2.9 s.
-    EXPECT_EQ(rms(frames, 0.0, 0.45), 0.0);
-    EXPECT_GT(rms(frames, 1.25, 1.75), 100.0);
-    EXPECT_GT(rms(frames, 2.25, 2.9), 100.0);
+    // are spoken at 1.25 to 1.75 s and 2.25 to 2.9 s; after "dog" the text rests
+    // on the pause before its next "!", so the channel falls silent although the
+    // voice is still in its release.
+    EXPECT_LT(rms(frames, 0.0, 0.45), 1.0);
+    EXPECT_GT(rms(frames, 1.25, 1.75), 300.0);
+    EXPECT_GT(rms(frames, 2.25, 2.9), 300.0);
+    EXPECT_LT(rms(frames, 9.3, 10.0), 2.0);
 }
 
 }  // namespace
