@@ -41,7 +41,26 @@ public:
         const uint8_t* data = nullptr;
         if (!block(what, stream.count, recordSize, data)) return false;
         stream.data = stream.count > 0 ? data : nullptr;
-        return checkTicks(what, stream, at);
+        return checkTicks(what, stream, at) &&
+               checkValues(what, stream, static_cast<int>(recordSize) - 3, at);
+    }
+    // Message data bytes must stay below 128: the synthesizer takes a byte with
+    // the top bit set for a status byte, which would put the rest of the buffer
+    // out of step and let it read past the buffer's end.
+    bool checkValues(const std::string& what, const StreamRef& stream, int valueBytes,
+                     size_t streamAt) {
+        for (int j = 0; j < valueBytes; ++j) {
+            uint8_t running = 0;
+            for (uint32_t i = 0; i < stream.count; ++i) {
+                running = static_cast<uint8_t>(running + stream.byte(3 + j, i));
+                if (running > 127) {
+                    return failAt(streamAt + (3 + j) * size_t{stream.count} + i,
+                                  what + " record " + std::to_string(i) + " has the value " +
+                                      std::to_string(running) + "; message data must be 0..127");
+                }
+            }
+        }
+        return true;
     }
     // The running tick of a stream must stay below 0xFFFFFFFF, the player's mark
     // for "no event left": an event there would silently end the song.
@@ -112,7 +131,10 @@ bool readChannel(ImageWalker& walker, int c, ChannelStreams& channel) {
     const size_t notesAt = walker.offset();
     if (!walker.block(name + " note stream", noteCount, 5, data)) return false;
     channel.notes.data = data;
-    if (!walker.checkTicks(name + " note stream", channel.notes, notesAt)) return false;
+    if (!walker.checkTicks(name + " note stream", channel.notes, notesAt) ||
+        !walker.checkValues(name + " note stream", channel.notes, 2, notesAt)) {
+        return false;
+    }
     if (!walker.stream(name + " program stream", 4, channel.program)) return false;
     if (!walker.stream(name + " pitch-bend stream", 5, channel.bend)) return false;
     for (int k = 0; k < kControllerCount; ++k) {
@@ -146,6 +168,14 @@ bool checkBank(ImageWalker& walker, const uint8_t* image, size_t bankAt, SongLay
         if (offset < first || offset > size || size - offset < kPatchHeaderSize) {
             return walker.failAt(at, "patch " + std::to_string(p) + " at bank offset " +
                                          std::to_string(offset) + " lies outside the bank");
+        }
+        for (uint32_t i = 0; i < kPatchHeaderSize - 1; ++i) {
+            if (bank[offset + i] > 127) {
+                return walker.failAt(bankAt + offset + i, "patch " + std::to_string(p) + " byte " +
+                                                              std::to_string(i) + " is " +
+                                                              std::to_string(bank[offset + i]) +
+                                                              "; parameters must be 0..127");
+            }
         }
         const uint32_t routes = bank[offset + 89];
         if (size - offset - kPatchHeaderSize < 3 * routes) {
@@ -270,6 +300,13 @@ bool readSongImage(const uint8_t* image, size_t size, SongLayout& out, std::stri
                                             ".." + std::to_string(kMaxGlobalsSize));
     }
     if (!walker.block("globals block", layout.globalsSize, 1, layout.globals)) return false;
+    for (uint32_t i = 0; i < kMinGlobalsSize; ++i) {
+        if (layout.globals[i] > 127) {
+            return walker.failAt(globalsAt + 4 + i, "global parameter " + std::to_string(i) +
+                                                        " is " + std::to_string(layout.globals[i]) +
+                                                        "; parameters must be 0..127");
+        }
+    }
 
     const size_t bankSizeAt = walker.offset();
     if (!walker.u32("patch bank size", layout.bankSize)) return false;

@@ -280,7 +280,7 @@ private:
         const auto index = globalParamIndex(key);
         if (!index) fail("unknown global parameter '" + key + "'");
         expectArgs(1, (key + " VALUE").c_str());
-        song_.globals[*index] = static_cast<uint8_t>(number(1, 0, 255, key.c_str()));
+        song_.globals[*index] = static_cast<uint8_t>(number(1, 0, 127, key.c_str()));
     }
 
     void patchStatement() {
@@ -301,7 +301,7 @@ private:
         const auto index = patchParamIndex(key);
         if (!index) fail("unknown patch parameter '" + key + "'");
         expectArgs(1, (key + " VALUE").c_str());
-        patch_[*index] = static_cast<uint8_t>(number(1, 0, 255, key.c_str()));
+        patch_[*index] = static_cast<uint8_t>(number(1, 0, 127, key.c_str()));
     }
 
     void closePatch() {
@@ -359,12 +359,12 @@ private:
         Event e{Stream::Note, 0, 0, 0, 0, line_};
         if (key == "note") {
             expectArgs(3, "note TIME NOTE VELOCITY");
-            e.a = static_cast<uint8_t>(number(2, 0, 255, "note"));
-            e.b = static_cast<uint8_t>(number(3, 0, 255, "velocity"));
+            e.a = static_cast<uint8_t>(number(2, 0, 127, "note"));
+            e.b = static_cast<uint8_t>(number(3, 0, 127, "velocity"));
         } else if (key == "hit") {
             expectArgs(4, "hit TIME NOTE VELOCITY LENGTH");
-            e.a = static_cast<uint8_t>(number(2, 0, 255, "note"));
-            e.b = static_cast<uint8_t>(number(3, 1, 255, "velocity"));
+            e.a = static_cast<uint8_t>(number(2, 0, 127, "note"));
+            e.b = static_cast<uint8_t>(number(3, 1, 127, "velocity"));
             e.tick = time(1, relative);
             const uint32_t length = number(4, 0, 0xFFFFFFFF, "length");
             if (length > 0xFFFFFFFF - e.tick) fail("note ends past the last tick");
@@ -377,17 +377,17 @@ private:
         } else if (key == "program") {
             expectArgs(2, "program TIME PROGRAM");
             e.stream = Stream::Program;
-            e.a = static_cast<uint8_t>(number(2, 0, 255, "program"));
+            e.a = static_cast<uint8_t>(number(2, 0, 127, "program"));
         } else if (key == "bend") {
             expectArgs(3, "bend TIME LOW HIGH");
             e.stream = Stream::Bend;
-            e.a = static_cast<uint8_t>(number(2, 0, 255, "bend low byte"));
-            e.b = static_cast<uint8_t>(number(3, 0, 255, "bend high byte"));
+            e.a = static_cast<uint8_t>(number(2, 0, 127, "bend low byte"));
+            e.b = static_cast<uint8_t>(number(3, 0, 127, "bend high byte"));
         } else if (key == "controller") {
             expectArgs(3, "controller TIME NUMBER VALUE");
             e.stream = Stream::Controller;
             e.controller = static_cast<int>(number(2, 1, 7, "controller number")) - 1;
-            e.a = static_cast<uint8_t>(number(3, 0, 255, "controller value"));
+            e.a = static_cast<uint8_t>(number(3, 0, 127, "controller value"));
         } else {
             fail("unknown event '" + key + "'");
         }

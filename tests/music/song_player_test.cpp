@@ -226,7 +226,7 @@ TEST(SongPlayerTest, TimeSignatureCountsBarsFromTheNextTick) {
 
 TEST(SongPlayerTest, OverfullTickGoesOutInSeveralBuffersOnOneFrame) {
     ChannelData c;
-    for (int i = 0; i < 2100; ++i) c.notes.push_back({7, static_cast<uint8_t>(i), 100});
+    for (int i = 0; i < 2100; ++i) c.notes.push_back({7, static_cast<uint8_t>(i % 128), 100});
     PlayerFixture f(songWithChannel(0, c, 7));
     f.player->seek(0);
     f.render(2000);
@@ -241,7 +241,7 @@ TEST(SongPlayerTest, OverfullTickGoesOutInSeveralBuffersOnOneFrame) {
     }
     ASSERT_EQ(notes.size(), 4200u);
     for (int i = 0; i < 2100; ++i) {
-        ASSERT_EQ(notes[2 * i], static_cast<uint8_t>(i));
+        ASSERT_EQ(notes[2 * i], i % 128);
         ASSERT_EQ(notes[2 * i + 1], 100);
     }
     EXPECT_EQ(f.player->takeNoteEvents().size(), 2100u);

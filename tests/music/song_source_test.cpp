@@ -36,10 +36,10 @@ SongData tempoChangeSong() {
                    {1024, 300000, 7, 8, 255},
                    {4000, 600000, 4, 4, 1}};
     ChannelData& a = song.channels[0];
-    a.notes = {{0, 60, 100}, {10, 60, 0}, {10, 200, 255}, {4999, 200, 0}};
+    a.notes = {{0, 60, 100}, {10, 60, 0}, {10, 127, 127}, {4999, 127, 0}};
     a.programs = {{0, 0, 0}, {0, 0, 0}};
-    a.bends = {{3, 255, 127}, {3000, 0, 0}};
-    a.controllers[2] = {{7, 1, 0}, {7, 2, 0}, {9, 255, 0}};
+    a.bends = {{3, 127, 127}, {3000, 0, 0}};
+    a.controllers[2] = {{7, 1, 0}, {7, 2, 0}, {9, 127, 0}};
     ChannelData& b = song.channels[15];
     b.notes = {{16777215, 1, 1}};
     return song;
@@ -74,7 +74,7 @@ TEST(SongSourceTest, ImageToSourceToImageIsIdentical) {
     Bytes patch = makePatch(3);
     const uint8_t routeBytes[] = {0, 0, 88, 12, 127, 200, 255, 64, 59};
     std::copy(std::begin(routeBytes), std::end(routeBytes), patch.begin() + 90);
-    for (int i = 0; i < 89; ++i) patch[i] = static_cast<uint8_t>(255 - i);
+    for (int i = 0; i < 89; ++i) patch[i] = static_cast<uint8_t>(127 - i);
     routes.bank = layOutBank({patch, makePatch(), makePatch(1)});
     cases.push_back({"patch bytes and routes", encodeOrFail(routes)});
 
@@ -188,7 +188,7 @@ TEST(SongSourceTest, ErrorsNameTheirLine) {
     const Case cases[] = {
         {"# intro\nbogus\n", 2, "outside any section"},
         {"channel 0\n  nope 0 1 2\n", 2, "unknown event 'nope'"},
-        {"channel 0\n  note 0 60 256\n", 2, "velocity must be 0..255, not 256"},
+        {"channel 0\n  note 0 60 128\n", 2, "velocity must be 0..127, not 128"},
         {"channel 0\n  note 0 60\n", 2, "expected: note TIME NOTE VELOCITY"},
         {"channel 16\n", 1, "channel must be 0..15"},
         {"channel 0\n  note 0 1 1\n  controller 0 8 1\n", 3, "controller number must be 1..7"},
@@ -201,6 +201,7 @@ TEST(SongSourceTest, ErrorsNameTheirLine) {
         {"patch 0\nchannel 0\n  note 0 1 1\n\n  note 16777216 1 0\n", 5,
          "more than 16777215 ticks"},
         {"patch 0\n  loudness 3\n", 2, "unknown patch parameter 'loudness'"},
+        {"patch 0\n  pan 128\n", 2, "pan must be 0..127"},
         {"patch 0\n  route wind 64 pan\n", 2, "unknown modulation source 'wind'"},
         {"globals\n  delay 3\n", 2, "unknown global parameter 'delay'"},
         {"tail\n  bytes 0g\n", 2, "'0g' is not a hex byte"},
