@@ -5,6 +5,8 @@
 #         16-bit stereo, little-endian) for the caller to compare.
 #   no-audio: an audio driver that cannot open: the show says so in one line on
 #         stderr and goes on without sound.
+#   start: --start 110 plays the last 1.5 s of the 111.5 s show with its music
+#         and ends by itself (no Escape).
 # Usage: live_sound_e2e.sh VELMORA OUTDIR CASE SEED PLAY_SECONDS
 set -u
 velmora=$1
@@ -43,6 +45,25 @@ disk)
     ;;
 no-audio)
     export SDL_AUDIODRIVER=no-such-driver
+    ;;
+start)
+    export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/live.raw"
+    timeout -k 5 120 "$velmora" --start 110 160 90 0 2>"$out/stderr" &
+    pid=$!
+    status="still running"
+    for _ in $(seq 300); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            status=$?
+            break
+        fi
+        sleep 0.1
+    done
+    [ "$status" = 0 ] || fail "--start 110: the show did not end by itself with status 0: $status"
+    pid=
+    [ -s "$out/live.raw" ] || fail "--start 110: no sound was written"
+    echo "ok: $case_name"
+    exit 0
     ;;
 *)
     fail "unknown case $case_name"

@@ -169,4 +169,8 @@ TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {
     EXPECT_EQ(runScript("no-audio"), 0) << output("script.out");
 }
 
+TEST_F(SoundEndToEnd, StartLateEndsWithTheShow) {
+    EXPECT_EQ(runScript("start"), 0) << output("script.out");
+}
+
 }  // namespace
