@@ -25,22 +25,28 @@ void BassShelf::setup(float v) {
 
 void BassShelf::process(float* frames, uint32_t frameCount) {
     if (enabled == 0) return;
+    // A local copy keeps coefficients and state in registers: the frames could
+    // alias them.
+    BassShelf f = *this;
     for (uint32_t i = 0; i < frameCount; ++i) {
         const float xl = frames[2 * i] + dsp::kAntiDenormal;
-        const float yl = b0 * xl + b1 * x1Left + b2 * x2Left - a1 * y1Left - a2 * y2Left;
-        x2Left = x1Left;
-        x1Left = xl;
-        y2Left = y1Left;
-        y1Left = yl;
+        const float yl =
+            f.b0 * xl + f.b1 * f.x1Left + f.b2 * f.x2Left - f.a1 * f.y1Left - f.a2 * f.y2Left;
+        f.x2Left = f.x1Left;
+        f.x1Left = xl;
+        f.y2Left = f.y1Left;
+        f.y1Left = yl;
         frames[2 * i] = yl;
         const float xr = frames[2 * i + 1] + dsp::kAntiDenormal;
-        const float yr = b0 * xr + b1 * x1Right + b2 * x2Right - a1 * y1Right - a2 * y2Right;
-        x2Right = x1Right;
-        x1Right = xr;
-        y2Right = y1Right;
-        y1Right = yr;
+        const float yr =
+            f.b0 * xr + f.b1 * f.x1Right + f.b2 * f.x2Right - f.a1 * f.y1Right - f.a2 * f.y2Right;
+        f.x2Right = f.x1Right;
+        f.x1Right = xr;
+        f.y2Right = f.y1Right;
+        f.y1Right = yr;
         frames[2 * i + 1] = yr;
     }
+    *this = f;
 }
 
 }  // namespace velmora

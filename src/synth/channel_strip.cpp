@@ -44,13 +44,12 @@ void ChannelStrip::setup(const float* q) {
     bassShelf.setup(q[kBassShelf]);
 }
 
-void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& buses,
-                           float* scratch) {
+void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& buses) {
     const uint32_t samples = 2 * frameCount;
     if (aux1Return != 0.0f) mixInto(channel, buses.aux1, samples, aux1Return);
     if (aux2Return != 0.0f) mixInto(channel, buses.aux2, samples, aux2Return);
     dcBlocker1.process(channel, frameCount);
-    compressor.process(channel, frameCount, scratch);
+    compressor.process(channel, frameCount);
     bassShelf.process(channel, frameCount);
     if (effectOrder == 0) {
         shaper.processStereo(channel, frameCount);

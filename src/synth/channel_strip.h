@@ -46,8 +46,8 @@ struct ChannelStrip {
     // q0..q28: the channel parameters (patch bytes 59..87 after modulation).
     void setup(const float* q);
     // Runs the strip over frameCount interleaved frames of the channel buffer in
-    // place and mixes the result into the buses. scratch: 2 * frameCount floats.
-    void process(float* channel, uint32_t frameCount, const MixBuses& buses, float* scratch);
+    // place and mixes the result into the buses.
+    void process(float* channel, uint32_t frameCount, const MixBuses& buses);
 };
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
-// Compressor. The detector runs over the block first and leaves one value per
-// side and frame, in units of the threshold; the gain stage then reads the
-// delayed signal from the lookahead line and smooths the gain toward its target.
+// Compressor. The detector gives one value per side and frame, in units of the
+// threshold; the gain stage reads the delayed signal from the lookahead line and
+// smooths the gain toward the target the detector asks for.
 #include "synth/compressor.h"
 
 #include <algorithm>
@@ -17,25 +17,71 @@ constexpr float kPeakDecay = 0.9998f;
 constexpr float kRmsNormal = 0.011048543f;  // 1 / sqrt(8192)
 constexpr int32_t kOffBit = 4;
 
-// The gain stage over the block, both sides in one walk: they share the
-// lookahead index sequence and their gain recursions are independent.
-inline void applyGain(Compressor& c, float* frames, uint32_t frameCount, const float* detector) {
+// Detector and gain stage in one walk over the block, per detector mode. The
+// recursions (envelope or running sums, the lookahead line, both gains) are
+// independent of each other, so they overlap in the CPU.
+template <int kDetector>
+void compress(Compressor& c, float* frames, uint32_t frameCount) {
+    constexpr int32_t kRmsMask = static_cast<int32_t>(Compressor::kRmsFrames - 1);
     const float reciprocal = c.thresholdReciprocal;
     const float ratio = c.ratio;
     const float outputGain = c.outputGain;
     const float attack = c.attack;
     const float release = c.release;
     const int32_t lookahead = c.lookahead;
+    float peakL = c.peakLeft, peakR = c.peakRight;
+    float sumL = c.rmsSumLeft, sumR = c.rmsSumRight;
+    int32_t rms = c.rmsIndex;
     float gains[2] = {c.gainLeft, c.gainRight};
     int32_t k = c.lookaheadIndex;
+    float* const window = c.rmsWindow;
+
     for (uint32_t i = 0; i < frameCount; ++i) {
+        const float left = frames[2 * i];
+        const float right = frames[2 * i + 1];
+        float detector[2];
+        if constexpr (kDetector == 0) {  // peak, linked
+            peakL =
+                std::max(std::fabs((left + right) / 2.0f), peakL * kPeakDecay + dsp::kAntiDenormal);
+            detector[0] = detector[1] = peakL * reciprocal;
+        } else if constexpr (kDetector == 1) {  // RMS, linked
+            const float m = (left + right) / 2.0f + dsp::kAntiDenormal;
+            const float square = m * m;
+            // Rounding can leave the running sum a hair below zero after a loud
+            // passage; its square root would then poison the gain for good.
+            sumL = std::max(sumL - window[rms] + square, 0.0f);
+            window[rms] = square;
+            rms = (rms + 1) & kRmsMask;
+            detector[0] = detector[1] = std::sqrt(sumL) * kRmsNormal * reciprocal;
+        } else if constexpr (kDetector == 2) {  // peak, per side
+            peakL = std::max(std::fabs(left), peakL * kPeakDecay + dsp::kAntiDenormal);
+            peakR = std::max(std::fabs(right), peakR * kPeakDecay + dsp::kAntiDenormal);
+            detector[0] = peakL * reciprocal;
+            detector[1] = peakR * reciprocal;
+        } else {  // RMS, per side
+            const float ml = left + dsp::kAntiDenormal;
+            const float mr = right + dsp::kAntiDenormal;
+            const float sl = ml * ml;
+            const float sr = mr * mr;
+            sumL = std::max(sumL - window[2 * rms] + sl, 0.0f);
+            sumR = std::max(sumR - window[2 * rms + 1] + sr, 0.0f);
+            window[2 * rms] = sl;
+            window[2 * rms + 1] = sr;
+            rms = (rms + 1) & kRmsMask;
+            detector[0] = std::sqrt(sumL) * kRmsNormal * reciprocal;
+            detector[1] = std::sqrt(sumR) * kRmsNormal * reciprocal;
+        }
+
+        // Both sides share the lookahead index sequence; the line holds
+        // lookahead + 1 frames.
         float* const slot = &c.lookaheadLine[2 * k];
         k = k + 1;
         if (k > lookahead) k = 0;
+        const float input[2] = {left, right};
         for (int side = 0; side < 2; ++side) {
             const float delayed = slot[side];
-            slot[side] = frames[2 * i + side] * reciprocal;
-            const float d = detector[2 * i + side];
+            slot[side] = input[side] * reciprocal;
+            const float d = detector[side];
             const float target = d < 1.0f ? 1.0f : 1.0f / (1.0f + (d - 1.0f) * ratio);
             float& g = gains[side];
             const float factor = target < g ? attack : release;
@@ -43,6 +89,12 @@ inline void applyGain(Compressor& c, float* frames, uint32_t frameCount, const f
             frames[2 * i + side] = delayed * outputGain * g;
         }
     }
+
+    c.peakLeft = peakL;
+    c.peakRight = peakR;
+    c.rmsSumLeft = sumL;
+    c.rmsSumRight = sumR;
+    c.rmsIndex = rms;
     c.gainLeft = gains[0];
     c.gainRight = gains[1];
     c.lookaheadIndex = k;
@@ -84,76 +136,22 @@ void Compressor::setup(const float* c) {
     release = std::exp2f(-16.0f * c[7] / 128.0f);
 }
 
-void Compressor::process(float* frames, uint32_t frameCount, float* scratch) {
+void Compressor::process(float* frames, uint32_t frameCount) {
     if (mode & kOffBit) return;
-    const float reciprocal = thresholdReciprocal;
     switch (mode & 3) {
-        case 0: {  // peak, linked
-            float e = peakLeft;
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                const float x = std::fabs((frames[2 * i] + frames[2 * i + 1]) / 2.0f);
-                e = std::max(x, e * kPeakDecay + dsp::kAntiDenormal);
-                const float d = e * reciprocal;
-                scratch[2 * i] = d;
-                scratch[2 * i + 1] = d;
-            }
-            peakLeft = e;
+        case 0:
+            compress<0>(*this, frames, frameCount);
             break;
-        }
-        case 1: {  // RMS, linked
-            float sum = rmsSumLeft;
-            int32_t k = rmsIndex;
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                const float m = (frames[2 * i] + frames[2 * i + 1]) / 2.0f + dsp::kAntiDenormal;
-                const float square = m * m;
-                // Rounding can leave the running sum a hair below zero after a
-                // loud passage; its square root would then poison the gain for good.
-                sum = std::max(sum - rmsWindow[k] + square, 0.0f);
-                rmsWindow[k] = square;
-                k = (k + 1) & static_cast<int32_t>(kRmsFrames - 1);
-                const float d = std::sqrt(sum) * kRmsNormal * reciprocal;
-                scratch[2 * i] = d;
-                scratch[2 * i + 1] = d;
-            }
-            rmsSumLeft = sum;
-            rmsIndex = k;
+        case 1:
+            compress<1>(*this, frames, frameCount);
             break;
-        }
-        case 2: {  // peak, per side
-            float el = peakLeft, er = peakRight;
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                el = std::max(std::fabs(frames[2 * i]), el * kPeakDecay + dsp::kAntiDenormal);
-                er = std::max(std::fabs(frames[2 * i + 1]), er * kPeakDecay + dsp::kAntiDenormal);
-                scratch[2 * i] = el * reciprocal;
-                scratch[2 * i + 1] = er * reciprocal;
-            }
-            peakLeft = el;
-            peakRight = er;
+        case 2:
+            compress<2>(*this, frames, frameCount);
             break;
-        }
-        default: {  // RMS, per side
-            float sumL = rmsSumLeft, sumR = rmsSumRight;
-            int32_t k = rmsIndex;
-            for (uint32_t i = 0; i < frameCount; ++i) {
-                const float ml = frames[2 * i] + dsp::kAntiDenormal;
-                const float mr = frames[2 * i + 1] + dsp::kAntiDenormal;
-                const float sl = ml * ml;
-                const float sr = mr * mr;
-                sumL = std::max(sumL - rmsWindow[2 * k] + sl, 0.0f);
-                sumR = std::max(sumR - rmsWindow[2 * k + 1] + sr, 0.0f);
-                rmsWindow[2 * k] = sl;
-                rmsWindow[2 * k + 1] = sr;
-                k = (k + 1) & static_cast<int32_t>(kRmsFrames - 1);
-                scratch[2 * i] = std::sqrt(sumL) * kRmsNormal * reciprocal;
-                scratch[2 * i + 1] = std::sqrt(sumR) * kRmsNormal * reciprocal;
-            }
-            rmsSumLeft = sumL;
-            rmsSumRight = sumR;
-            rmsIndex = k;
+        default:
+            compress<3>(*this, frames, frameCount);
             break;
-        }
     }
-    applyGain(*this, frames, frameCount, scratch);
 }
 
 }  // namespace velmora

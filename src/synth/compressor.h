@@ -38,9 +38,8 @@ struct Compressor {
     // release, output gain (0..128). A change of mode word clears the detector
     // and sets both gains to 1 (the lookahead line is kept).
     void setup(const float* c);
-    // Compresses frameCount (at most 280) interleaved frames in place. scratch
-    // holds 2 * frameCount floats for the detector values.
-    void process(float* frames, uint32_t frameCount, float* scratch);
+    // Compresses frameCount interleaved frames in place.
+    void process(float* frames, uint32_t frameCount);
 };
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "synth/dsp.h"
+
 namespace velmora {
 
 struct StereoDcBlocker {
@@ -13,6 +15,21 @@ struct StereoDcBlocker {
     float previousOutRight;
 
     void reset();
+    // One frame in place. The 2^-18 added and taken out again flushes outputs
+    // below about 2^-42 to zero, so a silent input leaves no denormal tail.
+    void step(float& left, float& right, float pole) {
+        const float yl = ((left - previousInLeft + pole * previousOutLeft) + dsp::kAntiDenormal) -
+                         dsp::kAntiDenormal;
+        previousInLeft = left;
+        previousOutLeft = yl;
+        left = yl;
+        const float yr =
+            ((right - previousInRight + pole * previousOutRight) + dsp::kAntiDenormal) -
+            dsp::kAntiDenormal;
+        previousInRight = right;
+        previousOutRight = yr;
+        right = yr;
+    }
     // Filters frameCount interleaved frames in place with the process-wide pole
     // R = 1 - 126 / sample rate.
     void process(float* frames, uint32_t frameCount);

@@ -154,15 +154,28 @@ void Synth::audioPass(uint32_t frames) {
             voices_[channelVoices[c][i]].render(frames, voiceBuffers, channelBuffer_);
         }
         if (c == kSpeechChannel) speech_.render(channelBuffer_, frames);
-        channelStrips_[c].process(channelBuffer_, frames, buses, voiceScratch_);
+        channelStrips_[c].process(channelBuffer_, frames, buses);
         updateMeter(channelMeters_[c], channelBuffer_, frames);
     }
 
     reverb_.process(reverbBus_, masterBuffer_, frames);
     globalDelay_.processGlobal(delayBus_, masterBuffer_, frames);
-    masterDcBlocker_.process(masterBuffer_, frames);
-    masterToneFilter_.process(masterBuffer_, frames);
-    masterCompressor_.process(masterBuffer_, frames, voiceScratch_);
+    {
+        // DC blocker and tone filter in one walk over the block, on local copies
+        // so their recursions overlap and stay in registers.
+        StereoDcBlocker dc = masterDcBlocker_;
+        ToneFilter tone = masterToneFilter_;
+        const float pole = dsp::gRate.dcPole;
+        for (uint32_t i = 0; i < frames; ++i) {
+            float& left = masterBuffer_[2 * i];
+            float& right = masterBuffer_[2 * i + 1];
+            dc.step(left, right, pole);
+            tone.step(left, right);
+        }
+        masterDcBlocker_ = dc;
+        masterToneFilter_ = tone;
+    }
+    masterCompressor_.process(masterBuffer_, frames);
     updateMeter(masterMeter_, masterBuffer_, frames);
 }
 

@@ -100,8 +100,7 @@ private:
     ToneFilter masterToneFilter_;
     float globalDelayLines_[2][kGlobalDelayLength];
     float channelDelayLines_[kChannels][2][kChannelDelayLength];
-    // The voice buffer followed by the second filter buffer; together they are
-    // the compressors' detector scratch (voices are finished by then).
+    // The voice buffer followed by the second filter buffer.
     float voiceScratch_[2 * kMaxBlock];
     float channelBuffer_[2 * kMaxBlock];
     float reverbBus_[kMaxBlock];

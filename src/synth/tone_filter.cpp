@@ -1,4 +1,4 @@
-// Master tone filter: the high-passed sample is taken before its state moves.
+// Master tone filter over a block.
 #include "synth/tone_filter.h"
 
 namespace velmora {
@@ -11,29 +11,10 @@ void ToneFilter::setup(float g11, float g12) {
 }
 
 void ToneFilter::process(float* frames, uint32_t frameCount) {
-    const float h = highPass;
-    const float l = lowPass;
-    if (l == 1.0f) {
-        for (uint32_t i = 0; i < frameCount; ++i) {
-            const float ul = frames[2 * i] - highLeft;
-            highLeft = highLeft + h * ul;
-            frames[2 * i] = ul;
-            const float ur = frames[2 * i + 1] - highRight;
-            highRight = highRight + h * ur;
-            frames[2 * i + 1] = ur;
-        }
-        return;
-    }
-    for (uint32_t i = 0; i < frameCount; ++i) {
-        const float ul = frames[2 * i] - highLeft;
-        highLeft = highLeft + h * ul;
-        lowLeft = lowLeft + l * (ul - lowLeft);
-        frames[2 * i] = lowLeft;
-        const float ur = frames[2 * i + 1] - highRight;
-        highRight = highRight + h * ur;
-        lowRight = lowRight + l * (ur - lowRight);
-        frames[2 * i + 1] = lowRight;
-    }
+    // A local copy keeps the state in registers: the frames could alias it.
+    ToneFilter tone = *this;
+    for (uint32_t i = 0; i < frameCount; ++i) tone.step(frames[2 * i], frames[2 * i + 1]);
+    *this = tone;
 }
 
 }  // namespace velmora

@@ -17,6 +17,22 @@ struct ToneFilter {
     // g11, g12: global bytes 11 and 12 as floats. Independent of the sample rate.
     void setup(float g11, float g12);
     void process(float* frames, uint32_t frameCount);
+    // One frame in place: the high-passed sample is taken before its state moves.
+    void step(float& left, float& right) {
+        const float ul = left - highLeft;
+        highLeft = highLeft + highPass * ul;
+        const float ur = right - highRight;
+        highRight = highRight + highPass * ur;
+        if (lowPass == 1.0f) {
+            left = ul;
+            right = ur;
+            return;
+        }
+        lowLeft = lowLeft + lowPass * (ul - lowLeft);
+        lowRight = lowRight + lowPass * (ur - lowRight);
+        left = lowLeft;
+        right = lowRight;
+    }
 };
 
 }  // namespace velmora

@@ -73,7 +73,6 @@ struct StripFixture {
     std::vector<float> master = std::vector<float>(2 * 128), reverb = std::vector<float>(128),
                        delay = std::vector<float>(128), aux1 = std::vector<float>(2 * 128),
                        aux2 = std::vector<float>(2 * 128);
-    std::vector<float> scratch = std::vector<float>(2 * 128);
     std::unique_ptr<ChannelStrip> strip = std::make_unique<ChannelStrip>();
     float q[cp::kCount];
 
@@ -90,8 +89,7 @@ struct StripFixture {
     }
     void process(std::vector<float>& channel) {
         const MixBuses b = buses();
-        strip->process(channel.data(), static_cast<uint32_t>(channel.size() / 2), b,
-                       scratch.data());
+        strip->process(channel.data(), static_cast<uint32_t>(channel.size() / 2), b);
     }
 };
 

@@ -34,11 +34,10 @@ std::unique_ptr<Compressor> makeCompressor(const CompressorBytes& b) {
 
 // Runs interleaved frames through the compressor in blocks of 128.
 void run(Compressor& c, std::vector<float>& frames) {
-    float scratch[2 * 128];
     const size_t total = frames.size() / 2;
     for (size_t at = 0; at < total; at += 128) {
         const uint32_t n = static_cast<uint32_t>(std::min<size_t>(128, total - at));
-        c.process(frames.data() + 2 * at, n, scratch);
+        c.process(frames.data() + 2 * at, n);
     }
 }
 
