@@ -21,6 +21,8 @@ find_window() {
 }
 
 # Waits up to $2 seconds for process $1 to end; sets status to its exit status.
+# Keys and signals are acted on at the first frame, after the shaders are built and
+# the song is scanned, which takes many seconds on a busy machine: the limits are wide.
 wait_exit() {
     local pid=$1 limit=$(( $2 * 10 ))
     for _ in $(seq "$limit"); do
@@ -64,7 +66,7 @@ window)
     sleep 1
     kill -0 "$pid" 2>/dev/null || fail "the show ended on its own"
     xdotool key --window "$id" Escape
-    wait_exit "$pid" 15
+    wait_exit "$pid" 60
     [ "$status" = 0 ] || fail "exit status after Escape: $status"
     ;;
 terminate)
@@ -74,7 +76,7 @@ terminate)
     pid=$!
     find_window "Kovra - Velmora" >/dev/null || fail "no window"
     kill -TERM "$pid"
-    wait_exit "$pid" 15
+    wait_exit "$pid" 60
     [ "$status" = 0 ] || fail "exit status after SIGTERM: $status"
     ;;
 old-gl)
@@ -85,7 +87,7 @@ old-gl)
     id=$(find_window "Error") || fail "no window titled \"Error\""
     sleep 0.5
     xdotool key --window "$id" Return
-    wait_exit "$pid" 15
+    wait_exit "$pid" 60
     [ "$status" = 1 ] || fail "exit status: $status"
     grep -q "^Error: .*offers only OpenGL 3\.3.*needs an OpenGL 4\.4 core profile" "$work/err" ||
         fail "stderr does not say which version the driver offers"
