@@ -21,9 +21,9 @@ class SceneTest : public GlTest {
 protected:
     // Builds passes by name from (name, input names) in the order given.
     std::map<std::string, std::shared_ptr<Buffer>> graph(
-        const std::vector<std::pair<std::string, std::vector<std::string>>>& spec) {
+        const std::vector<std::pair<std::string, std::vector<std::string>>>& layout) {
         std::map<std::string, std::shared_ptr<Buffer>> passes;
-        for (const auto& [name, inputNames] : spec) {
+        for (const auto& [name, inputNames] : layout) {
             std::vector<std::shared_ptr<Buffer>> inputs;
             for (const auto& input : inputNames) inputs.push_back(passes.at(input));
             passes[name] = pass(name, flatColourStage(1, 2, 3), inputs);
