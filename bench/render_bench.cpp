@@ -8,8 +8,7 @@
 #include <string>
 
 #include "app/frame_mode.h"
-#include "platform/headless_context.h"
-#include "render/show.h"
+#include "headless_show.h"
 #include "render/uniform_feed.h"
 
 namespace {
@@ -17,26 +16,9 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 
-struct ShowOnHeadlessGl {
-    ShowOnHeadlessGl() {
-        std::string error;
-        context = velmora::HeadlessContext::create(kWidth, kHeight, &error);
-        if (!context) return;
-        sequence = std::make_unique<dudarud::SceneSequence>([this] { return nowNs; });
-        dudarud::buildShow(*sequence, kWidth, kHeight);
-        sequence->restartClock();
-    }
-    ~ShowOnHeadlessGl() {
-        sequence.reset();
-        context.reset();
-    }
-    std::unique_ptr<velmora::HeadlessContext> context;
-    std::unique_ptr<dudarud::SceneSequence> sequence;
-    int64_t nowNs = 0;
-};
 
 void BM_FeedUniforms(benchmark::State& state) {
-    ShowOnHeadlessGl show;
+    HeadlessShow show(kWidth, kHeight);
     if (!show.sequence) return state.SkipWithError("no headless GL context");
     const int32_t hits[4] = {1, 2, 3, 4};
     dudarud::SyncSource sync;
@@ -50,7 +32,7 @@ BENCHMARK(BM_FeedUniforms);
 
 // One frame of the scene current at the given show time (ms): feed, render, finish.
 void BM_RenderFrame(benchmark::State& state) {
-    ShowOnHeadlessGl show;
+    HeadlessShow show(kWidth, kHeight);
     if (!show.sequence) return state.SkipWithError("no headless GL context");
     show.nowNs = show.sequence->startTime + state.range(0) * 1'000'000;
     // The first draw of each program pays for its compile; keep it out of the timing.

@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless_context.h"
-#include "render/show.h"
+#include "headless_show.h"
 #include "render/uniform_feed.h"
 
 namespace {
@@ -17,28 +16,11 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-struct ShowOnHeadlessGl {
-    ShowOnHeadlessGl() {
-        std::string error;
-        context = velmora::HeadlessContext::create(kWidth, kHeight, &error);
-        if (!context) return;
-        sequence = std::make_unique<dudarud::SceneSequence>([this] { return nowNs; });
-        dudarud::buildShow(*sequence, kWidth, kHeight);
-        sequence->restartClock();
-    }
-    ~ShowOnHeadlessGl() {
-        sequence.reset();
-        context.reset();
-    }
-    std::unique_ptr<velmora::HeadlessContext> context;
-    std::unique_ptr<dudarud::SceneSequence> sequence;
-    int64_t nowNs = 0;
-};
 
 // One frame at show time state.range(0) ms: feed (with the camera tilted up and
 // both drum beams lit, the costliest music state), render, finish.
 void BM_SceneChain(benchmark::State& state) {
-    ShowOnHeadlessGl show;
+    HeadlessShow show(kWidth, kHeight);
     if (!show.sequence) return state.SkipWithError("no headless GL context");
     show.nowNs = show.sequence->startTime + state.range(0) * 1'000'000;
     const int32_t channel11Hits[1] = {2};
