@@ -126,6 +126,14 @@ std::vector<uint8_t> showGlobals() {
     return g.bytes;
 }
 
+// The song reader takes parameter bytes 0..127 only; the builder's full-scale
+// defaults (128) become 127 here.
+std::vector<uint8_t> songPatch(const PatchBuilder& patch) {
+    std::vector<uint8_t> bytes = patch.bytes();
+    for (uint8_t& b : bytes) b = std::min<uint8_t>(b, 127);
+    return bytes;
+}
+
 // 128 ticks per quarter at 371519 microseconds per quarter, like the show.
 SongData denseSong(uint32_t seconds) {
     SongData song;
@@ -135,7 +143,7 @@ SongData denseSong(uint32_t seconds) {
     song.lengthTicks = quarters * 128;
     song.globals = showGlobals();
     song.bank = layOutBank(
-        {drumPatch().bytes(), bassPatch().bytes(), padPatch().bytes(), leadPatch().bytes()});
+        {songPatch(drumPatch()), songPatch(bassPatch()), songPatch(padPatch()), songPatch(leadPatch())});
     auto note = [](ChannelData& c, uint32_t tick, uint8_t n, uint32_t length, uint8_t velocity) {
         c.notes.push_back(SongEvent{tick, n, velocity});
         c.notes.push_back(SongEvent{tick + length, n, 0});
