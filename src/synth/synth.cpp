@@ -10,6 +10,7 @@
 #include "synth/float_mode.h"
 #include "synth/params.h"
 #include "synth/patch.h"
+#include "synth/voice_lanes.h"
 
 namespace velmora {
 
@@ -150,8 +151,20 @@ void Synth::audioPass(uint32_t frames) {
             continue;
         }
         std::fill_n(channelBuffer_, samples, 0.0f);
-        for (int i = 0; i < channelVoiceCount[c]; ++i) {
-            voices_[channelVoices[c][i]].render(frames, voiceBuffers, channelBuffer_);
+        // Voices in groups of up to four, in index order; a group whose filters
+        // match runs them side by side, any other voice on its own.
+        const int count = channelVoiceCount[c];
+        for (int first = 0; first < count; first += kFilterLanes) {
+            const int group = std::min(kFilterLanes, count - first);
+            Voice* lane[kFilterLanes];
+            for (int l = 0; l < group; ++l) lane[l] = &voices_[channelVoices[c][first + l]];
+            if (group > 1 && voicesShareLanes(lane, group)) {
+                renderVoiceLanes(lane, group, frames, auxBus1_, auxBus2_, channelBuffer_);
+            } else {
+                for (int l = 0; l < group; ++l) {
+                    lane[l]->render(frames, voiceBuffers, channelBuffer_);
+                }
+            }
         }
         if (c == kSpeechChannel) speech_.render(channelBuffer_, frames);
         channelStrips_[c].process(channelBuffer_, frames, buses);

@@ -98,12 +98,19 @@ void Voice::update() {
 }
 
 void Voice::render(uint32_t n, const VoiceBuffers& buffers, float* channel) {
+    renderSources(n, buffers);
+    filter(buffers.voice, buffers.secondFilter, n);
+    finish(buffers.voice, n, channel);
+}
+
+void Voice::renderSources(uint32_t n, const VoiceBuffers& buffers) {
     float* x = buffers.voice;
     for (uint32_t i = 0; i < n; ++i) x[i] = 0.0f;
     for (Oscillator& o : oscillators) o.render(x, n, buffers.auxBus1, buffers.auxBus2);
+}
 
+void Voice::filter(float* x, float* second, uint32_t n) {
     if (filterRouting == 2) {
-        float* second = buffers.secondFilter;
         filters[1].process(x, second, n);
         filters[0].process(x, x, n);
         for (uint32_t i = 0; i < n; ++i) x[i] = x[i] * filter1Gain + second[i] * filter2Gain;
@@ -113,7 +120,9 @@ void Voice::render(uint32_t n, const VoiceBuffers& buffers, float* channel) {
         filters[0].process(x, x, n);
         filters[1].process(x, x, n);
     }
+}
 
+void Voice::finish(float* x, uint32_t n, float* channel) {
     shaper.processMono(x, n);
     dcBlocker.process(x, n);
 

@@ -59,8 +59,15 @@ struct Voice {
     void release() { gate = 0; }
     // Ticks envelopes and LFOs and sets the amplitude ramp for the coming block.
     void update();
-    // Renders n frames and adds them to the interleaved stereo channel buffer.
+    // Renders n frames and adds them to the interleaved stereo channel buffer:
+    // the three steps below in turn.
     void render(uint32_t n, const VoiceBuffers& buffers, float* channel);
+    // The oscillators' sum into buffers.voice.
+    void renderSources(uint32_t n, const VoiceBuffers& buffers);
+    // Filter 1 and 2 as routed, in place on x; second is scratch for parallel routing.
+    void filter(float* x, float* second, uint32_t n);
+    // Shaper, DC blocker, amplitude ramp and pan, added to the channel buffer.
+    void finish(float* x, uint32_t n, float* channel);
 };
 
 }  // namespace velmora

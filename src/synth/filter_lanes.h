@@ -1,0 +1,23 @@
+// Several voices' filters run side by side in SIMD lanes. Every lane does exactly
+// the operations of Filter::process in the same order, so each lane's output is
+// bit-identical to running that filter on its own.
+#pragma once
+
+#include <cstdint>
+
+#include "synth/filter.h"
+
+namespace velmora {
+
+inline constexpr int kFilterLanes = 4;
+
+// True when these filters process alike (same mode AND 7, mono stride), so
+// they can share lanes.
+bool filtersShareLanes(const Filter* const* filters, int count);
+
+// count (1..kFilterLanes) filters over n frames of kFilterLanes interleaved
+// samples; lanes from count on are computed but their results are meaningless.
+// in may equal out.
+void processFilterLanes(Filter* const* filters, int count, const float* in, float* out, uint32_t n);
+
+}  // namespace velmora

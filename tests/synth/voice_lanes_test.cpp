@@ -1,0 +1,150 @@
+// Voices rendered with their filters in SIMD lanes must give the channel buffer
+// and voice states rendering them one after another gives, to the bit.
+#include "synth/voice_lanes.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "synth/dsp.h"
+#include "synth/lfo_seed.h"
+#include "synth/patch.h"
+
+namespace velmora {
+namespace {
+
+using Params = std::array<float, voiceparam::kCount>;
+constexpr uint32_t kFrames = 128;
+
+uint32_t bits(float x) {
+    uint32_t u;
+    std::memcpy(&u, &x, sizeof(u));
+    return u;
+}
+
+// Voice `lane` of a channel: its own pan, waveforms, cutoffs and balance, the
+// given filter modes and routing, a shaper on every other voice, the third
+// oscillator reading aux bus 1.
+Params laneParams(int lane, float mode1, float mode2, float routing) {
+    Params p{};
+    p[voiceparam::kPan] = 20.0f + 30.0f * lane;
+    p[voiceparam::kTranspose] = 64.0f;
+    for (int i = 0; i < 3; ++i) {
+        float* o = p.data() + voiceparam::kOscillator1 + i * voiceparam::kOscillatorStride;
+        o[0] = i == 2 ? 6.0f : static_cast<float>(1 + (lane + i) % 4);
+        o[2] = 64.0f;
+        o[3] = 64.0f + 3.0f * i;
+        o[4] = 40.0f;
+        o[5] = 100.0f;
+    }
+    p[voiceparam::kFilter1] = mode1;
+    p[voiceparam::kFilter1 + 1] = 50.0f + 20.0f * lane;
+    p[voiceparam::kFilter1 + 2] = 120.0f - 25.0f * lane;
+    p[voiceparam::kFilter2] = mode2;
+    p[voiceparam::kFilter2 + 1] = 90.0f - 10.0f * lane;
+    p[voiceparam::kFilter2 + 2] = 30.0f + 10.0f * lane;
+    p[voiceparam::kFilterRouting] = routing;
+    p[voiceparam::kFilterBalance] = 30.0f + 25.0f * lane;
+    p[voiceparam::kShaper] = static_cast<float>(lane % 2);  // shaper on every other voice
+    p[voiceparam::kShaper + 1] = 50.0f;
+    for (int first : {voiceparam::kAmpEnvelope, voiceparam::kModEnvelope}) {
+        p[first + 1] = 40.0f;
+        p[first + 2] = 90.0f;
+        p[first + 3] = 64.0f;
+        p[first + 5] = 128.0f;
+    }
+    p[voiceparam::kLfo1 + 3] = 70.0f;
+    p[voiceparam::kLfo1 + 6] = 40.0f;
+    return p;
+}
+
+class VoiceLanesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dsp::setSampleRate(44100);
+        setLfoSeed(3);
+    }
+};
+
+TEST_F(VoiceLanesTest, GroupRendersExactlyAsVoicesInTurn) {
+    struct Case {
+        float mode1, mode2, routing;
+    };
+    std::vector<float> aux1(2 * kFrames), aux2(2 * kFrames, 0.0f);
+    for (uint32_t i = 0; i < 2 * kFrames; ++i) aux1[i] = static_cast<float>(i % 37) / 18.0f - 1.0f;
+    for (const Case c : {Case{1, 6, 0}, Case{6, 3, 1}, Case{7, 5, 2}, Case{2, 4, 3}, Case{0, 1, 2},
+                         Case{14, 0, 1}}) {
+        for (int count = 1; count <= kFilterLanes; ++count) {
+            Voice lanes[kFilterLanes];
+            Voice* pointers[kFilterLanes];
+            for (int l = 0; l < count; ++l) {
+                const Params p = laneParams(l, c.mode1, c.mode2, c.routing);
+                lanes[l].reset();
+                lanes[l].setup(p.data());
+                lanes[l].noteOn(48 + 7 * l, 70 + 10 * l);
+                pointers[l] = &lanes[l];
+            }
+            Voice alone[kFilterLanes];
+            for (int l = 0; l < count; ++l) alone[l] = lanes[l];
+            ASSERT_TRUE(voicesShareLanes(pointers, count));
+
+            std::vector<float> scratch(kFrames), second(kFrames);
+            const VoiceBuffers buffers{scratch.data(), second.data(), aux1.data(), aux2.data()};
+            for (int b = 0; b < 8; ++b) {
+                std::vector<float> grouped(2 * kFrames, 0.0f), inTurn(2 * kFrames, 0.0f);
+                for (int l = 0; l < count; ++l) {
+                    if (b == 5) lanes[l].release(), alone[l].release();
+                    lanes[l].update();
+                    alone[l].update();
+                }
+                renderVoiceLanes(pointers, count, kFrames, aux1.data(), aux2.data(),
+                                 grouped.data());
+                for (int l = 0; l < count; ++l) alone[l].render(kFrames, buffers, inTurn.data());
+                for (uint32_t i = 0; i < 2 * kFrames; ++i) {
+                    ASSERT_EQ(bits(grouped[i]), bits(inTurn[i]))
+                        << "routing " << c.routing << " modes " << c.mode1 << "/" << c.mode2
+                        << " voices " << count << " block " << b << " sample " << i;
+                }
+            }
+            for (int l = 0; l < count; ++l) {
+                EXPECT_EQ(bits(lanes[l].amplitude), bits(alone[l].amplitude));
+                EXPECT_EQ(bits(lanes[l].filters[0].b4), bits(alone[l].filters[0].b4));
+                EXPECT_EQ(bits(lanes[l].filters[1].band), bits(alone[l].filters[1].band));
+            }
+        }
+    }
+}
+
+TEST_F(VoiceLanesTest, VoicesShareLanesOnlyWhenRoutingAndUsedFiltersMatch) {
+    struct Case {
+        float modeB1, modeB2, routingB;
+        bool share;
+    };
+    // Voice A: filter 1 low-pass, filter 2 ladder, serial routing (1).
+    for (const Case c :
+         {Case{1, 6, 1, true}, Case{1, 6, 3, true}, Case{1, 6, 0, false}, Case{1, 6, 2, false},
+          Case{2, 6, 1, false}, Case{1, 7, 1, false}, Case{9, 14, 1, true}}) {
+        Voice a, b;
+        a.reset();
+        b.reset();
+        a.setup(laneParams(0, 1, 6, 1).data());
+        b.setup(laneParams(1, c.modeB1, c.modeB2, c.routingB).data());
+        const Voice* pair[2] = {&a, &b};
+        EXPECT_EQ(voicesShareLanes(pair, 2), c.share)
+            << c.modeB1 << "/" << c.modeB2 << " routing " << c.routingB;
+    }
+    // With filter 1 alone in use, filter 2's mode does not matter.
+    Voice a, b;
+    a.reset();
+    b.reset();
+    a.setup(laneParams(0, 1, 6, 0).data());
+    b.setup(laneParams(1, 1, 3, 0).data());
+    const Voice* pair[2] = {&a, &b};
+    EXPECT_TRUE(voicesShareLanes(pair, 2));
+}
+
+}  // namespace
+}  // namespace velmora
