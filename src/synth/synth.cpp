@@ -120,7 +120,16 @@ void Synth::controlPass() {
         const Patch patch = bank.patch(channelControls_[c].program);
         channelParameterPass(patch, voices_[channelLastVoice_[c]], channelControls_[c].controllers,
                              channelParams_[c]);
-        channelStrips_[c].setup(channelParams_[c]);
+        // A strip's setup depends only on its parameters and the sample rate (the
+        // compressor clears its state only when its mode changes), so the same
+        // inputs as last block would leave it exactly as it is.
+        const uint32_t rate = dsp::gRate.sampleRate;
+        if (stripSetupRate_[c] != rate ||
+            std::memcmp(stripSetupParams_[c], channelParams_[c], sizeof(channelParams_[c])) != 0) {
+            channelStrips_[c].setup(channelParams_[c]);
+            std::memcpy(stripSetupParams_[c], channelParams_[c], sizeof(channelParams_[c]));
+            stripSetupRate_[c] = rate;
+        }
     }
     speech_.tick();
 }

@@ -92,6 +92,10 @@ private:
     Voice voices_[kVoices];
     float channelParams_[kChannels][kChannelParams];
     ChannelStrip channelStrips_[kChannels];
+    // The parameters and sample rate each strip was last set up with; a strip's
+    // setup is skipped while both stay byte-identical (0 rate: never set up).
+    float stripSetupParams_[kChannels][kChannelParams];
+    uint32_t stripSetupRate_[kChannels];
     float globalParams_[kGlobalParams];
     Reverb reverb_;
     StereoDelay globalDelay_;

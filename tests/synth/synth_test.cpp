@@ -262,6 +262,22 @@ TEST(Synth, ThousandFramesComputeEightBlocks) {
     EXPECT_GT(peakOf(out, 2 * 24), 0.05f);
 }
 
+// The strip is set up again only when its parameters change: a controller that
+// moves the output level mid-note must still be heard at once, both ways.
+TEST(Synth, ChannelStripFollowsItsParametersFromBlockToBlock) {
+    SynthFixture f({PatchBuilder().channel(channelparam::kOutputLevel, 0).route(7, 127, 59)});
+    f.send({0x90, 60, 100});
+    const float full = peakOf(f.render(128 * 40), 2 * 128 * 30);
+    f.send({0xB0, 7, 32});
+    const float quiet = peakOf(f.render(128 * 40), 2 * 128 * 30);
+    f.send({0xB0, 7, 127});
+    const float back = peakOf(f.render(128 * 40), 2 * 128 * 30);
+    EXPECT_GT(full, 0.05f);
+    EXPECT_LT(quiet, full * 0.5f);
+    EXPECT_GT(quiet, full * 0.1f);
+    EXPECT_NEAR(back, full, full * 0.05f);
+}
+
 TEST(Synth, OutputIsTheSameWhateverTheCallSizesAndLayout) {
     SynthFixture whole(testPatches()), pieces(testPatches()), planar(testPatches());
     for (SynthFixture* f : {&whole, &pieces, &planar}) f->send({0x90, 60, 100, 67, 80});
