@@ -125,7 +125,10 @@ void Voice::filter(float* x, float* second, uint32_t n) {
 void Voice::finish(float* x, uint32_t n, float* channel) {
     shaper.processMono(x, n);
     dcBlocker.process(x, n);
+    mix(x, n, channel);
+}
 
+void Voice::mix(const float* x, uint32_t n, float* channel) {
     // Every frame adds 2^-18 to both sides, even at amplitude 0, keeping the
     // channel's effects out of denormals.
     float gain = amplitude;

@@ -66,8 +66,10 @@ struct Voice {
     void renderSources(uint32_t n, const VoiceBuffers& buffers);
     // Filter 1 and 2 as routed, in place on x; second is scratch for parallel routing.
     void filter(float* x, float* second, uint32_t n);
-    // Shaper, DC blocker, amplitude ramp and pan, added to the channel buffer.
+    // Shaper, DC blocker, then mix.
     void finish(float* x, uint32_t n, float* channel);
+    // Amplitude ramp and pan, added to the channel buffer.
+    void mix(const float* x, uint32_t n, float* channel);
 };
 
 }  // namespace velmora

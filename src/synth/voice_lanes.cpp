@@ -1,6 +1,6 @@
 // Voice rendering with the filter stage of several voices in SIMD lanes: the
 // sources of each voice in order, the filters side by side, then each voice's
-// shaper, DC blocker and mix in order.
+// shaper in order, the DC blockers side by side, each mix in order.
 #include "synth/voice_lanes.h"
 
 #include "synth/dsp.h"
@@ -12,6 +12,33 @@ namespace {
 // Filter routing as the voice runs it: 0 filter 1 only, 2 parallel, 1 serial.
 int routingKind(int32_t routing) {
     return routing == 0 || routing == 2 ? routing : 1;
+}
+
+using Lanes = float __attribute__((vector_size(kFilterLanes * sizeof(float))));
+
+// The voices' DC blockers side by side, each lane exactly DcBlocker::process.
+void blockDcLanes(Voice* const* voices, int count, float (*x)[dsp::kMaxBlockLength], uint32_t n) {
+    Lanes x1{}, y1{};
+    for (int l = 0; l < count; ++l) {
+        x1[l] = voices[l]->dcBlocker.previousInput;
+        y1[l] = voices[l]->dcBlocker.previousOutput;
+    }
+    const float p = dsp::gRate.dcPole;
+    const Lanes pole{p, p, p, p};
+    const float a = dsp::kAntiDenormal;
+    const Lanes antiDenormal{a, a, a, a};
+    for (uint32_t i = 0; i < n; ++i) {
+        Lanes in{};
+        for (int l = 0; l < count; ++l) in[l] = x[l][i];
+        const Lanes y = ((in - x1 + pole * y1) + antiDenormal) - antiDenormal;
+        x1 = in;
+        y1 = y;
+        for (int l = 0; l < count; ++l) x[l][i] = y[l];
+    }
+    for (int l = 0; l < count; ++l) {
+        voices[l]->dcBlocker.previousInput = x1[l];
+        voices[l]->dcBlocker.previousOutput = y1[l];
+    }
 }
 
 }  // namespace
@@ -69,7 +96,9 @@ void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* 
         }
     }
 
-    for (int l = 0; l < count; ++l) voices[l]->finish(x[l], n, channel);
+    for (int l = 0; l < count; ++l) voices[l]->shaper.processMono(x[l], n);
+    blockDcLanes(voices, count, x, n);
+    for (int l = 0; l < count; ++l) voices[l]->mix(x[l], n, channel);
 }
 
 }  // namespace velmora
