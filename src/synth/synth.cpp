@@ -151,6 +151,30 @@ void Synth::audioPass(uint32_t frames) {
             channelVoices[channel][channelVoiceCount[channel]++] = static_cast<int8_t>(v);
     }
 
+    // A voice that plays no aux bus depends on nothing another channel writes in
+    // this block: such voices are made up front, grouped across channels by how
+    // they filter, and only their mixes wait for their channel's turn.
+    bool prepared[kVoices] = {};
+    for (int v = 0; v < kVoices; ++v) {
+        if (voiceChannel_[v] < 0 || prepared[v] || voices_[v].readsAuxBuses()) continue;
+        Voice* lane[kFilterLanes] = {&voices_[v]};
+        float* out[kFilterLanes] = {preparedVoices_[v]};
+        int group = 1;
+        for (int w = v + 1; w < kVoices && group < kFilterLanes; ++w) {
+            if (voiceChannel_[w] < 0 || prepared[w] || voices_[w].readsAuxBuses()) continue;
+            lane[group] = &voices_[w];
+            if (!voicesShareLanes(lane, group + 1)) continue;
+            out[group] = preparedVoices_[w];
+            prepared[w] = true;
+            ++group;
+        }
+        // A voice with no partner renders in its channel's turn as usual.
+        if (group > 1) {
+            prepared[v] = true;
+            prepareVoiceLanes(lane, group, frames, auxBus1_, auxBus2_, out);
+        }
+    }
+
     const VoiceBuffers voiceBuffers{voiceScratch_, voiceScratch_ + kMaxBlock, auxBus1_, auxBus2_};
     const MixBuses buses{masterBuffer_, reverbBus_, delayBus_, auxBus1_, auxBus2_};
     for (int c = 0; c < kChannels; ++c) {
@@ -160,13 +184,22 @@ void Synth::audioPass(uint32_t frames) {
             continue;
         }
         std::fill_n(channelBuffer_, samples, 0.0f);
-        // Voices in groups of up to four, in index order; a group whose filters
-        // match runs them side by side, any other voice on its own.
+        // Voices in index order: a prepared one is mixed; a run of the others
+        // renders in groups of up to four, side by side when their filters match.
         const int count = channelVoiceCount[c];
-        for (int first = 0; first < count; first += kFilterLanes) {
-            const int group = std::min(kFilterLanes, count - first);
+        int i = 0;
+        while (i < count) {
+            const int v = channelVoices[c][i];
+            if (prepared[v]) {
+                voices_[v].mix(preparedVoices_[v], frames, channelBuffer_);
+                ++i;
+                continue;
+            }
             Voice* lane[kFilterLanes];
-            for (int l = 0; l < group; ++l) lane[l] = &voices_[channelVoices[c][first + l]];
+            int group = 0;
+            while (i < count && group < kFilterLanes && !prepared[channelVoices[c][i]]) {
+                lane[group++] = &voices_[channelVoices[c][i++]];
+            }
             if (group > 1 && voicesShareLanes(lane, group)) {
                 renderVoiceLanes(lane, group, frames, auxBus1_, auxBus2_, channelBuffer_);
             } else {

@@ -107,6 +107,8 @@ private:
     // The voice buffer followed by the second filter buffer.
     float voiceScratch_[2 * kMaxBlock];
     float channelBuffer_[2 * kMaxBlock];
+    // Signals of the voices made ahead of their channel's turn, ready to mix.
+    float preparedVoices_[kVoices][kMaxBlock];
     float reverbBus_[kMaxBlock];
     float delayBus_[kMaxBlock];
     float masterBuffer_[2 * kMaxBlock];

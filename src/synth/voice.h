@@ -68,6 +68,14 @@ struct Voice {
     void filter(float* x, float* second, uint32_t n);
     // Shaper, DC blocker, then mix.
     void finish(float* x, uint32_t n, float* channel);
+    // True when an oscillator plays an aux bus, which earlier channels of the
+    // same block write: such a voice must render in its channel's turn.
+    bool readsAuxBuses() const {
+        for (const Oscillator& o : oscillators) {
+            if ((o.waveform & 7) >= 6) return true;
+        }
+        return false;
+    }
     // Amplitude ramp and pan, added to the channel buffer.
     void mix(const float* x, uint32_t n, float* channel);
 };

@@ -17,7 +17,7 @@ int routingKind(int32_t routing) {
 using Lanes = float __attribute__((vector_size(kFilterLanes * sizeof(float))));
 
 // The voices' DC blockers side by side, each lane exactly DcBlocker::process.
-void blockDcLanes(Voice* const* voices, int count, float (*x)[dsp::kMaxBlockLength], uint32_t n) {
+void blockDcLanes(Voice* const* voices, int count, float* const* x, uint32_t n) {
     Lanes x1{}, y1{};
     for (int l = 0; l < count; ++l) {
         x1[l] = voices[l]->dcBlocker.previousInput;
@@ -55,10 +55,9 @@ bool voicesShareLanes(const Voice* const* voices, int count) {
     return filtersShareLanes(first, count) && (routing == 0 || filtersShareLanes(second, count));
 }
 
-void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
-                      const float* auxBus2, float* channel) {
+void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
+                       const float* auxBus2, float* const* x) {
     constexpr uint32_t kMax = dsp::kMaxBlockLength;
-    float x[kFilterLanes][kMax];
     float lanes[kFilterLanes * kMax];
     float second[kFilterLanes * kMax];
 
@@ -98,6 +97,13 @@ void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* 
 
     for (int l = 0; l < count; ++l) voices[l]->shaper.processMono(x[l], n);
     blockDcLanes(voices, count, x, n);
+}
+
+void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
+                      const float* auxBus2, float* channel) {
+    float x[kFilterLanes][dsp::kMaxBlockLength];
+    float* out[kFilterLanes] = {x[0], x[1], x[2], x[3]};
+    prepareVoiceLanes(voices, count, n, auxBus1, auxBus2, out);
     for (int l = 0; l < count; ++l) voices[l]->mix(x[l], n, channel);
 }
 

@@ -13,6 +13,11 @@ namespace velmora {
 // True when these voices (1..kFilterLanes) route and filter alike.
 bool voicesShareLanes(const Voice* const* voices, int count);
 
+// Everything of the voices before their mix (sources, filters, shaper, DC
+// blocker), leaving each voice's signal in out[l] (kMaxBlockLength floats).
+void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
+                       const float* auxBus2, float* const* out);
+
 // Renders the voices in order into the interleaved stereo channel buffer.
 // n is at most dsp::kMaxBlockLength.
 void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,

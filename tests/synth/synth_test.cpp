@@ -262,6 +262,23 @@ TEST(Synth, ThousandFramesComputeEightBlocks) {
     EXPECT_GT(peakOf(out, 2 * 24), 0.05f);
 }
 
+// Voices are made ahead of their channel's turn when they can share filter
+// lanes; one whose oscillator plays an aux bus must still wait for the lower
+// channels' sends of the same block, even with a matching partner voice.
+TEST(Synth, AuxBusOscillatorHearsLowerChannelsInTheSameBlock) {
+    const PatchBuilder sender =
+        PatchBuilder().channel(channelparam::kOutputLevel, 0).channel(channelparam::kAux1Send, 127);
+    const PatchBuilder listener = PatchBuilder().oscillator(0, 6, 127);
+    for (const bool partner : {false, true}) {
+        SynthFixture f({sender, listener});
+        std::vector<uint8_t> bytes = {0xC3, 0, 0x93, 72, 127, 0xC7, 1, 0x97, 60, 127};
+        // A silent voice with the sender's patch on channel 9: the same filters.
+        if (partner) bytes.insert(bytes.end(), {0xC9, 0, 0x99, 48, 127});
+        f.send(bytes);
+        EXPECT_GT(peakOf(f.render(128)), 0.01f) << "partner " << partner;
+    }
+}
+
 // The strip is set up again only when its parameters change: a controller that
 // moves the output level mid-note must still be heard at once, both ways.
 TEST(Synth, ChannelStripFollowsItsParametersFromBlockToBlock) {
