@@ -16,21 +16,8 @@ namespace src = shaders;
 
 constexpr float kNever = 9.223372e15f;
 
-class PostTest : public ::testing::Test {
+class PostTest : public StageTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        harness_ = StageHarness::create(&error);
-        ASSERT_NE(harness_, nullptr) << error;
-    }
-
-    unsigned program(const char* vertex, const char* fragment) {
-        std::string log;
-        unsigned id = harness_->compile(vertex, fragment, &log);
-        EXPECT_NE(id, 0u) << log;
-        return id;
-    }
-
     Picture fxaa(unsigned input, int width, int height) {
         Picture picture;
         harness_->draw(program(src::fxaaVertexShader, src::fxaaShader), width, height,
@@ -66,8 +53,6 @@ protected:
         }
         return harness_->texture(width, height, rgba);
     }
-
-    std::unique_ptr<StageHarness> harness_;
 };
 
 // Largest difference between red and green or red and blue over the picture.

@@ -21,21 +21,8 @@ constexpr int kHeight = 90;
 // What the music feed sends for a slot with no event yet.
 constexpr float kNever = 9.223372e15f;
 
-class SceneTest : public ::testing::Test {
+class SceneTest : public StageTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        harness_ = StageHarness::create(&error);
-        ASSERT_NE(harness_, nullptr) << error;
-    }
-
-    unsigned program(const char* vertex, const char* fragment) {
-        std::string log;
-        unsigned id = harness_->compile(vertex, fragment, &log);
-        EXPECT_NE(id, 0u) << log;
-        return id;
-    }
-
     Picture intro(float t) {
         Picture picture;
         harness_->draw(program(src::quadVertexShader, src::introSceneShader), kWidth, kHeight,
@@ -68,8 +55,6 @@ protected:
                       {"CHANNEL_11_TOTAL", {total11}},
                       {"CHANNEL_4_SINCE", {since4a, since4b}}});
     }
-
-    std::unique_ptr<StageHarness> harness_;
 };
 
 // ---- intro ------------------------------------------------------------------

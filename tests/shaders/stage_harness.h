@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/headless_context.h"
 
 namespace velmora {
@@ -60,6 +62,26 @@ private:
     std::vector<unsigned> programs_;
     std::vector<unsigned> textures_;
     std::vector<unsigned> framebuffers_;
+};
+
+// A test fixture holding one harness per test, with a compile step that fails the
+// test with the driver's log.
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        harness_ = StageHarness::create(&error);
+        ASSERT_NE(harness_, nullptr) << error;
+    }
+
+    unsigned program(const char* vertex, const char* fragment) {
+        std::string log;
+        unsigned id = harness_->compile(vertex, fragment, &log);
+        EXPECT_NE(id, 0u) << log;
+        return id;
+    }
+
+    std::unique_ptr<StageHarness> harness_;
 };
 
 }  // namespace velmora
