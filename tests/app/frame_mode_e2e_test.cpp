@@ -1,12 +1,12 @@
 // The real executable's --frame with no display: the file it writes, and the exit
 // status of bad arguments.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "executable_fixture.h"
 #include "png_read.h"
 
 namespace velmora {
@@ -14,35 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FrameModeExecutable : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELMORA_BINARY_DIR");
-        ASSERT_NE(binary, nullptr);
-        executable_ = fs::path(binary) / "src" / "app" / "velmora";
-        ASSERT_TRUE(fs::exists(executable_)) << executable_;
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("frame_e2e_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    // Runs the executable with no X11 or Wayland display; returns its exit status.
-    int run(const std::string& arguments) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 120 '" +
-                                    executable_.string() + "' " + arguments + " >'" +
-                                    (folder_ / "stdout").string() + "' 2>'" +
-                                    (folder_ / "stderr").string() + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    std::string path(const char* file) const { return (folder_ / file).string(); }
-
-    fs::path executable_;
-    fs::path folder_;
-};
+class FrameModeExecutable : public testing::ExecutableTest {};
 
 TEST_F(FrameModeExecutable, WritesAPictureOfTheRequestedSize) {
     ASSERT_EQ(run("--frame 3.5 --size 320x180 --out '" + path("x.png") + "'"), 0);

@@ -1,7 +1,7 @@
 // The real executable's song modes: --events, --export-song and --song.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "executable_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,49 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SongModesExecutable : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* binary = std::getenv("VELMORA_BINARY_DIR");
-        ASSERT_NE(binary, nullptr);
-        executable_ = fs::path(binary) / "src" / "app" / "velmora";
-        ASSERT_TRUE(fs::exists(executable_)) << executable_;
-        // The process id keeps runs from other build trees on this machine apart.
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("song_e2e_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    int run(const std::string& arguments) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 60 '" +
-                                    executable_.string() + "' " + arguments + " >'" +
-                                    path("stdout") + "' 2>'" + path("stderr") + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-    std::string path(const char* file) const { return (folder_ / file).string(); }
-    std::string read(const char* file) const {
-        std::ifstream in(path(file), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    std::vector<std::string> lines(const char* file) const {
-        std::vector<std::string> out;
-        std::istringstream in(read(file));
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-    void write(const char* file, const std::string& bytes) const {
-        std::ofstream(path(file), std::ios::binary) << bytes;
-    }
-
-    fs::path executable_;
-    fs::path folder_;
-};
+class SongModesExecutable : public testing::ExecutableTest {};
 
 TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
     ASSERT_EQ(run("--events"), 0) << read("stderr");
