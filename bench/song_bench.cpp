@@ -9,7 +9,7 @@
 #include "music/show_song.h"
 #include "music/song_image.h"
 #include "music/song_player.h"
-#include "music/song_source.h"
+#include "formats/song_source.h"
 
 namespace velmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "music/song_file.h"
-#include "music/song_source.h"
+#include "formats/song_file.h"
+#include "formats/song_source.h"
 
 namespace {
 

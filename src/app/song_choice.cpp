@@ -2,7 +2,7 @@
 #include "app/song_choice.h"
 
 #include "music/show_song.h"
-#include "music/song_file.h"
+#include "formats/song_file.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 
 #include "music/song_data.h"
 #include "music/song_image.h"
-#include "music/song_source.h"
+#include "formats/song_source.h"
 
 namespace {
 

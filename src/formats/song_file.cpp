@@ -1,13 +1,13 @@
 // Song files: images are taken as they are once the reader accepts them; text
 // files are compiled as song source.
-#include "music/song_file.h"
+#include "formats/song_file.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include "music/song_image.h"
-#include "music/song_source.h"
+#include "formats/song_source.h"
 
 namespace velmora {
 

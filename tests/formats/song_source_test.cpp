@@ -1,6 +1,6 @@
 // The song source: compiling text to images, decompiling images to text (and
 // back to the same bytes), and errors that name their line.
-#include "music/song_source.h"
+#include "formats/song_source.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "music/show_song.h"
-#include "music/song_file.h"
+#include "formats/song_file.h"
 #include "song_fixture.h"
 
 namespace velmora {

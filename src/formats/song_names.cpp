@@ -1,5 +1,5 @@
 // The name tables: one name per patch byte, global byte and modulation source.
-#include "music/song_names.h"
+#include "formats/song_names.h"
 
 #include <array>
 

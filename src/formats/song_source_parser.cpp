@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "music/song_names.h"
-#include "music/song_source.h"
+#include "formats/song_names.h"
+#include "formats/song_source.h"
 
 namespace velmora {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "music/song_names.h"
-#include "music/song_source.h"
+#include "formats/song_names.h"
+#include "formats/song_source.h"
 
 namespace velmora {
 namespace {
