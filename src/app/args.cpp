@@ -120,8 +120,11 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* video = app.add_option("--video", videoPath,
                                  "capture the show offline to a video with its soundtrack")
                       ->type_name("FILE");
-    auto* fps = app.add_option("--fps", options.fps, "frames per second of --video (default 60)")
-                    ->type_name("N");
+    auto* fps =
+        app.add_option(
+               "--fps", options.fps,
+               "frames per second of --video, and of the capture --frame matches (default 60)")
+            ->type_name("N");
     auto* from =
         app.add_option("--from", fromSeconds, "show time where --video starts")->type_name("S");
     auto* to = app.add_option("--to", toSeconds, "show time where --video ends")->type_name("S");
@@ -149,11 +152,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         chosen = name;
     }
     const std::pair<const CLI::Option*, const CLI::Option*> needs[] = {
-        {frame, out}, {out, frame}, {secondsOption, wav}, {fps, video}, {from, video}, {to, video}};
+        {frame, out}, {out, frame}, {secondsOption, wav}, {from, video}, {to, video}};
     for (const auto& [option, needed] : needs) {
         if (option->count() > 0 && needed->count() == 0) {
             return failure(option->get_name() + " needs " + needed->get_name());
         }
+    }
+
+    if (fps->count() > 0 && frame->count() == 0 && video->count() == 0) {
+        return failure("--fps needs --frame or --video");
     }
 
     // The positional arguments, as the show reads them: with fewer than two the

@@ -9,13 +9,11 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_grid.h"
 #include "app/modes.h"
 #include "app/png_writer.h"
 #include "app/song_choice.h"
 #include "music/music.h"
-#include "platform/gl_loader.h"
-#include "platform/headless_context.h"
-#include "render/build_error.h"
 #include "render/show.h"
 #include "render/sync_uniforms.h"
 #include "render/uniform_feed.h"
@@ -72,34 +70,12 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     if (!outputLooksWritable(request.outPath, &why)) return fail(2, why);
 
     std::string error;
-    auto context = HeadlessContext::create(request.width, request.height, &error);
-    if (!context) return fail(1, "no headless OpenGL 4.4 context: " + error);
-
-    int64_t nowNs = 0;
-    std::vector<uint8_t> pixels;
-    bool pastTheEnd = false;
-    {
-        dudarud::SceneSequence sequence([&nowNs] { return nowNs; });
-        const auto missing = GlLoader::missingCalledEntryPoints();
-        if (!missing.empty()) return fail(1, "the OpenGL driver lacks " + missing.front());
-        try {
-            build(sequence, request.width, request.height);
-        } catch (const dudarud::BuildError& buildError) {
-            return fail(1, std::string("cannot build the show: ") + buildError.what());
-        }
-        // Show time 0 is the end of start-up, as in the live show; then the clock
-        // stands still at the requested moment for both readings of the frame.
-        sequence.restartClock();
-        const double seconds = std::min(request.showSeconds, kLatestSeconds);
-        nowNs = sequence.startTime + std::llround(seconds * 1.0e9);
-
-        dudarud::SyncSource sync;
-        if (request.syncAt) sync = request.syncAt(sequence.elapsedMs());
-        dudarud::feedUniforms(sequence, request.width, request.height, sequence.sceneTimeMs(),
-                              request.syncAt ? &sync : nullptr);
-        pastTheEnd = sequence.render();
-        pixels = context->readPixels();
-    }
+    const auto show = OfflineShow::create(request.width, request.height, build, &error);
+    if (!show) return fail(1, error);
+    const double seconds = std::min(request.showSeconds, kLatestSeconds);
+    const bool pastTheEnd =
+        !show->draw(std::llround(seconds * 1.0e9), request.sync ? &*request.sync : nullptr);
+    const std::vector<uint8_t> pixels = show->pixels();
     if (pastTheEnd) {
         std::fprintf(stderr, "velmora: %.3f s is past the end of the show; the picture is empty\n",
                      request.showSeconds);
@@ -124,13 +100,16 @@ int runFrame(const Options& options, const SceneBuilder& build) {
     if (!song) return fail(2, error);
     Music music(song->data(), song->size());
     music.start(false);
-    request.syncAt = [&music](int64_t showMs) {
-        music.advanceTo(showMs);
-        return syncSourceOf(music);
-    };
+    if (std::isfinite(request.showSeconds) && request.showSeconds >= 0.0) {
+        FrameGridSync grid(music, std::min(request.showSeconds, kLatestSeconds), options.fps);
+        grid.updateThrough(-1);
+    }
+    request.sync = syncSourceOf(music);
     return renderFrame(request, build);
 }
 
-int runFrame(const Options& options) { return runFrame(options, dudarud::buildShow); }
+int runFrame(const Options& options) {
+    return runFrame(options, dudarud::buildShow);
+}
 
 }  // namespace velmora

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <optional>
 #include <string>
 
+#include "app/offline_show.h"
 #include "app/options.h"
-#include "render/scene_sequence.h"
 #include "render/uniform_feed.h"
 
 namespace velmora {
@@ -21,22 +21,19 @@ struct FrameRequest {
     int32_t width = kDefaultFrameWidth;
     int32_t height = kDefaultFrameHeight;
     std::string outPath;
-    // The music-sync values at a show time in ms; when empty the music rows are
-    // not fed. The song's time is the show time: offline there is no start-up
-    // gap and no output latency.
-    std::function<dudarud::SyncSource(int64_t showMs)> syncAt;
+    // The music-sync values the frame is drawn with; when empty the music rows
+    // are not fed.
+    std::optional<dudarud::SyncSource> sync;
 };
-
-// Fills a sequence with scenes; the frame mode uses the show's own builder.
-using SceneBuilder = std::function<void(dudarud::SceneSequence&, int32_t, int32_t)>;
 
 // Renders and writes the picture. Returns the exit status: 0 written, 1 when GL or a
 // pass cannot be set up (the reason on stderr), 2 for a bad request or an output
 // file that cannot be written.
 int renderFrame(const FrameRequest& request, const SceneBuilder& build);
 
-// --frame as the command line asks, with the music-sync values of the song (the
-// embedded one or --song's) at the requested show time, drawn by build's scenes.
+// --frame as the command line asks, drawn by build's scenes with the music-sync
+// values of the song (the embedded one or --song's) as a capture at --fps would
+// have them at that frame: the note tables updated once per frame before it.
 int runFrame(const Options& options, const SceneBuilder& build);
 
 }  // namespace velmora

@@ -119,6 +119,8 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         {"--wav", "a.wav", "--seconds", "0"},
         {"--wav", "a.wav", "--seconds", "inf"},
         {"--fps", "30"},
+        {"--wav", "a.wav", "--fps", "30"},
+        {"--frame", "1", "--out", "a.png", "--fps", "0"},
         {"--video", "a.mkv", "--fps", "0"},
         {"--video", "a.mkv", "--from", "5", "--to", "5"},
         {"--start", "-2"},
@@ -149,9 +151,10 @@ TEST(ParseOptions, HelpGoesToStandardOutputWithStatusZero) {
 TEST(ParseOptions, ToolModeOptionsReachTheRecord) {
     {
         const auto r = parse({"--frame", "12.5", "--size", "160x90", "--out", "a.png", "--seed",
-                              "4294967295", "--song", "s.txt"});
+                              "4294967295", "--song", "s.txt", "--fps", "25"});
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->frameSeconds, 12.5);
+        EXPECT_EQ(r.options->fps, 25);
         EXPECT_EQ(r.options->sizeWidth, 160);
         EXPECT_EQ(r.options->sizeHeight, 90);
         EXPECT_EQ(r.options->outPath, "a.png");
