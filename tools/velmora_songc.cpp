@@ -3,23 +3,22 @@
 // image back into song source.
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "formats/song_file.h"
 #include "formats/song_source.h"
+#include "platform/exit_status.h"
+#include "platform/output_file.h"
 
 namespace {
 
+constexpr char kProgram[] = "velmora-songc";
+
 bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "velmora-songc: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    std::string error;
+    if (velmora::writeFileAtomically(path, bytes.data(), bytes.size(), &error)) return true;
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return false;
 }
 
 std::string cppSource(const std::vector<uint8_t>& image, const std::string& symbol,
@@ -38,9 +37,8 @@ std::string cppSource(const std::vector<uint8_t>& image, const std::string& symb
     return out.str();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int compile(int argc, char** argv) {
+    using velmora::kExitUsage;
     CLI::App app{"velmora-songc: compile song sources to song images and back"};
     std::string input;
     std::string output;
@@ -53,28 +51,50 @@ int main(int argc, char** argv) {
     app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)");
     app.add_flag("--decompile", decompile, "turn a song image into song source");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return velmora::finishStandardOutput(kProgram, 0);
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        return kExitUsage;
+    }
     if (output.empty() && cppOutput.empty()) {
-        std::fprintf(stderr, "velmora-songc: nothing to write (give -o or --cpp)\n");
-        return 2;
+        std::fprintf(stderr, "%s: nothing to write (give -o or --cpp)\n", kProgram);
+        return kExitUsage;
+    }
+    if (decompile && !cppOutput.empty()) {
+        std::fprintf(stderr, "%s: --cpp writes an image, not the source --decompile gives\n",
+                     kProgram);
+        return kExitUsage;
     }
 
     std::string error;
     const auto image = velmora::loadSongFile(input, error);
     if (!image) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+        return kExitUsage;
     }
     if (decompile) {
         std::string source;
         if (!velmora::decompileSong(image->data(), image->size(), source, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return kExitUsage;
         }
-        if (!output.empty() && !writeFile(output, source)) return 1;
-        return 0;
+        return writeFile(output, source) ? 0 : kExitUsage;
     }
-    if (!output.empty() && !writeFile(output, std::string(image->begin(), image->end()))) return 1;
-    if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input))) return 1;
+    if (!output.empty() && !writeFile(output, std::string(image->begin(), image->end()))) {
+        return kExitUsage;
+    }
+    if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input))) {
+        return kExitUsage;
+    }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return velmora::runGuarded(kProgram, [&] { return compile(argc, argv); });
 }

@@ -1,17 +1,15 @@
 // --frame: one picture of the show on the headless context, written as a PNG.
 #include "app/frame_mode.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/frame_grid.h"
 #include "app/modes.h"
 #include "app/png_writer.h"
+#include "app/seconds_text.h"
 #include "app/song_choice.h"
 #include "music/music.h"
 #include "render/show.h"
@@ -27,32 +25,6 @@ int fail(int status, const std::string& message) {
     return status;
 }
 
-// Refuses early, before any rendering, a path whose folder is missing or closed to
-// us, or that names a folder. Writing the file remains the final test.
-bool outputLooksWritable(const std::string& path, std::string* why) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (path.empty()) {
-        *why = "--out needs a file name";
-        return false;
-    }
-    if (fs::is_directory(path, ec)) {
-        *why = "--out \"" + path + "\" is a folder, not a file";
-        return false;
-    }
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    if (!fs::is_directory(folder, ec)) {
-        *why = "cannot write \"" + path + "\": folder \"" + folder.string() + "\" does not exist";
-        return false;
-    }
-    if (access(folder.c_str(), W_OK) != 0) {
-        *why = "cannot write \"" + path + "\": folder \"" + folder.string() + "\" is not writable";
-        return false;
-    }
-    return true;
-}
-
 // Show times beyond this all give the same picture (the show ended long before),
 // and clamping keeps the nanosecond count far from overflow.
 constexpr double kLatestSeconds = 1.0e6;
@@ -66,10 +38,11 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     if (request.width <= 0 || request.height <= 0) {
         return fail(2, "--size must give a width and height above 0");
     }
-    std::string why;
-    if (!outputLooksWritable(request.outPath, &why)) return fail(2, why);
-
+    // The output is checked and opened before any rendering, so a bad --out costs nothing.
     std::string error;
+    auto out = OutputFile::open(request.outPath, &error);
+    if (!out) return fail(2, error);
+
     const auto show = OfflineShow::create(request.width, request.height, build, &error);
     if (!show) return fail(1, error);
     const double seconds = std::min(request.showSeconds, kLatestSeconds);
@@ -77,12 +50,10 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
         !show->draw(std::llround(seconds * 1.0e9), request.sync ? &*request.sync : nullptr);
     const std::vector<uint8_t> pixels = show->pixels();
     if (pastTheEnd) {
-        std::fprintf(stderr, "velmora: %.3f s is past the end of the show; the picture is empty\n",
-                     request.showSeconds);
+        std::fprintf(stderr, "velmora: %s is past the end of the show; the picture is empty\n",
+                     formatSeconds(request.showSeconds).c_str());
     }
-    if (!writePng(request.outPath, request.width, request.height, pixels, &error)) {
-        return fail(2, "cannot write \"" + request.outPath + "\": " + error);
-    }
+    if (!writePng(*out, request.width, request.height, pixels, &error)) return fail(2, error);
     return 0;
 }
 

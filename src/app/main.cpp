@@ -3,14 +3,17 @@
 
 #include "app/args.h"
 #include "app/modes.h"
+#include "platform/exit_status.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int runMode(int argc, char** argv) {
     using namespace velmora;
     const ParseResult parsed = parseOptions(argc, argv);
     if (!parsed.options) {
         std::fputs(parsed.output.c_str(), stdout);
         std::fputs(parsed.error.c_str(), stderr);
-        return parsed.exitStatus;
+        return finishStandardOutput("velmora", parsed.exitStatus);
     }
     const Options& options = *parsed.options;
     if (options.frameSeconds) return runFrame(options);
@@ -19,4 +22,10 @@ int main(int argc, char** argv) {
     if (options.exportSongPath) return runExportSong(options);
     if (options.videoPath) return runVideo(options);
     return runShow(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return velmora::runGuarded("velmora", [&] { return runMode(argc, argv); });
 }

@@ -1,4 +1,5 @@
-// PNG output with libpng's simplified writer.
+// PNG output with libpng's simplified writer, encoded in memory so that libpng
+// never touches the file system.
 #include "app/png_writer.h"
 
 #include <png.h>
@@ -7,11 +8,13 @@
 
 namespace velmora {
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-              std::string* error) {
+namespace {
+
+bool encodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png,
+               std::string* error) {
     const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (width <= 0 || height <= 0 || rgba.size() != pixelCount * 4) {
-        if (error) *error = "picture size does not match its pixels";
+        *error = "cannot encode the picture: its size does not match its pixels";
         return false;
     }
     std::vector<uint8_t> rgb(pixelCount * 3);
@@ -25,13 +28,32 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     image.format = PNG_FORMAT_RGB;
     // A negative stride makes libpng read the rows bottom-up, which flips GL's order.
     const png_int_32 stride = -static_cast<png_int_32>(width * 3);
-    // libpng removes a partly written file itself when it fails.
-    if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), stride, nullptr) == 0) {
-        if (error) *error = image.message[0] != '\0' ? image.message : "libpng failed";
-        png_image_free(&image);
-        return false;
+    // The first call measures, the second encodes.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr) != 0) {
+        png->resize(size);
+        if (png_image_write_to_memory(&image, png->data(), &size, 0, rgb.data(), stride, nullptr) !=
+            0) {
+            png->resize(size);
+            return true;
+        }
     }
-    return true;
+    *error = std::string("cannot encode the picture: ") +
+             (image.message[0] != '\0' ? image.message : "libpng failed");
+    png_image_free(&image);
+    return false;
+}
+
+}  // namespace
+
+bool writePng(OutputFile& out, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string* error) {
+    std::vector<uint8_t> png;
+    const bool written = encodePng(width, height, rgba, &png, error) &&
+                         out.ensureRoom(png.size(), error) &&
+                         out.write(png.data(), png.size(), error) && out.commit(error);
+    if (!written) out.discard();
+    return written;
 }
 
 }  // namespace velmora

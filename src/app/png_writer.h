@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 namespace velmora {
 
 // rgba holds width x height RGBA bytes, bottom row first as glReadPixels gives
 // them; the file gets the top row first and no alpha (the window shows none).
-// On failure returns false, says why in *error and leaves no file behind.
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+// The picture is encoded in memory, checked against the free space, written to
+// `out` and committed. On failure returns false, says why in *error, and the
+// output is discarded (the previous file at its target stays as it was).
+bool writePng(OutputFile& out, int width, int height, const std::vector<uint8_t>& rgba,
               std::string* error);
 
 }  // namespace velmora

@@ -7,6 +7,8 @@
 
 #include "app/modes.h"
 #include "app/song_choice.h"
+#include "platform/exit_status.h"
+#include "platform/output_file.h"
 
 namespace velmora {
 
@@ -40,7 +42,7 @@ int runEvents(const Options& options) {
         return 2;
     }
     writeNoteEventsCsv(events, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return finishStandardOutput("velmora", 0);
 }
 
 int runExportSong(const Options& options) {
@@ -50,16 +52,9 @@ int runExportSong(const Options& options) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 2;
     }
-    const std::string& path = *options.exportSongPath;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "velmora: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    const bool written = std::fwrite(image->data(), 1, image->size(), file) == image->size();
-    if (std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "velmora: cannot write %s\n", path.c_str());
-        return 1;
+    if (!writeFileAtomically(*options.exportSongPath, image->data(), image->size(), &error)) {
+        std::fprintf(stderr, "velmora: %s\n", error.c_str());
+        return 2;
     }
     return 0;
 }

@@ -2,16 +2,20 @@
 // 16-bit stereo WAV file, through the same player, synthesizer and conversion
 // as the live output, and as fast as the synthesizer can go.
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/modes.h"
+#include "app/seconds_text.h"
 #include "app/song_choice.h"
 #include "music/music.h"
 #include "music/soundtrack.h"
 #include "platform/clock.h"
+#include "platform/exit_status.h"
+#include "platform/output_file.h"
 #include "synth/lfo_seed.h"
 
 namespace velmora {
@@ -19,31 +23,61 @@ namespace velmora {
 // Offline renders are reproducible: without --seed the LFOs draw from this.
 inline constexpr uint32_t kOfflineLfoSeed = 1;
 
+namespace {
+
+// A WAV file's sizes are 32-bit: the data chunk holds at most 4 GiB less its header.
+constexpr uint64_t kWavHeaderBytes = 44;
+constexpr uint64_t kBytesPerFrame = 4;
+constexpr uint64_t kMaxWavFrames = (UINT32_MAX - kWavHeaderBytes) / kBytesPerFrame;
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return kExitUsage;
+}
+
+}  // namespace
+
 int runWav(const Options& options) {
     std::string error;
     const auto song = chooseSong(options, error);
-    if (!song) {
-        std::fprintf(stderr, "velmora: %s\n", error.c_str());
-        return 2;
-    }
-    const std::string& path = *options.wavPath;
-    // A WAV file holds at most 4 GiB of samples.
-    constexpr double kMaxWavFrames = 4294967295.0 / 4.0 - 64.0;
-    if (options.seconds && *options.seconds * Music::kSampleRate > kMaxWavFrames) {
-        std::fprintf(stderr, "velmora: --seconds %g is longer than a WAV file can hold\n",
-                     *options.seconds);
-        return 2;
-    }
+    if (!song) return fail(error);
 
+    SoundtrackLength length;
+    uint64_t frames = 0;
+    if (options.seconds) {
+        const double exact = *options.seconds * Music::kSampleRate;
+        if (exact > static_cast<double>(kMaxWavFrames)) {
+            return fail("--seconds " + formatSeconds(*options.seconds) +
+                        " is longer than a WAV file can hold (" +
+                        formatSeconds(kMaxWavFrames / double{Music::kSampleRate}) + ")");
+        }
+        frames = static_cast<uint64_t>(std::llround(exact));
+        if (frames == 0) {
+            return fail("--seconds " + formatSeconds(*options.seconds) +
+                        " is shorter than one sample");
+        }
+        length.frames = frames;
+    } else {
+        frames = wholeSongFrames(song->data(), song->size(), length.tailFrames);
+        if (frames > kMaxWavFrames) {
+            return fail("the song with its tail lasts " +
+                        formatSeconds(frames / double{Music::kSampleRate}) +
+                        ", longer than a WAV file can hold (" +
+                        formatSeconds(kMaxWavFrames / double{Music::kSampleRate}) +
+                        "); give --seconds to render part of it");
+        }
+    }
+    const uint64_t bytes = kWavHeaderBytes + frames * kBytesPerFrame;
+
+    const std::string& path = *options.wavPath;
+    auto out = OutputFile::open(path, &error);
+    if (!out || !out->ensureRoom(bytes, &error)) return fail(error);
     SF_INFO info{};
     info.samplerate = static_cast<int>(Music::kSampleRate);
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (file == nullptr) {
-        std::fprintf(stderr, "velmora: cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
-        return 1;
-    }
+    SNDFILE* file = sf_open_fd(out->fd(), SFM_WRITE, &info, SF_FALSE);
+    if (file == nullptr) return fail("cannot write \"" + path + "\": " + sf_strerror(nullptr));
 
     const int64_t startNs = Clock::now();
     // Before the synthesizer is first initialised: its voices draw their seeds
@@ -52,28 +86,26 @@ int runWav(const Options& options) {
     Music music(song->data(), song->size());
     music.start(false);
 
-    SoundtrackLength length;
-    if (options.seconds) {
-        length.frames = static_cast<uint64_t>(std::llround(*options.seconds * Music::kSampleRate));
-    }
     bool writeFailed = false;
-    const uint64_t frames =
+    const uint64_t written =
         renderSoundtrack(music.player(), length, [&](const int16_t* samples, uint32_t count) {
             writeFailed = sf_writef_short(file, samples, count) != static_cast<sf_count_t>(count);
             return !writeFailed;
         });
-    if (writeFailed) {
-        std::fprintf(stderr, "velmora: cannot write %s: %s\n", path.c_str(), sf_strerror(file));
-        sf_close(file);
-        return 1;
+    if (writeFailed) error = sf_strerror(file);
+    const bool closed = sf_close(file) == 0;
+    // The file's own size is the last word on whether every sample arrived.
+    struct stat fileStatus {};
+    const bool complete = ::fstat(out->fd(), &fileStatus) == 0 &&
+                          static_cast<uint64_t>(fileStatus.st_size) >= written * kBytesPerFrame;
+    if (writeFailed || !closed || !complete) {
+        return fail("cannot write \"" + path +
+                    "\": " + (error.empty() ? std::string("the file came out short") : error));
     }
-    if (sf_close(file) != 0) {
-        std::fprintf(stderr, "velmora: cannot finish %s\n", path.c_str());
-        return 1;
-    }
+    if (!out->commit(&error)) return fail(error);
 
     const double seconds = static_cast<double>(Clock::now() - startNs) / 1e9;
-    const double soundSeconds = static_cast<double>(frames) / Music::kSampleRate;
+    const double soundSeconds = static_cast<double>(written) / Music::kSampleRate;
     std::fprintf(stderr, "velmora: wrote %s: %.3f s of sound in %.3f s, %.1f times real time\n",
                  path.c_str(), soundSeconds, seconds, seconds > 0.0 ? soundSeconds / seconds : 0.0);
     return 0;

@@ -2,6 +2,7 @@
 #include "music/soundtrack.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "music/audio_out.h"
@@ -46,6 +47,32 @@ uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, co
         done += frames;
     }
     return done;
+}
+
+uint64_t wholeSongFrames(const uint8_t* image, size_t size, uint32_t tailFrames) {
+    auto player = std::make_unique<SongPlayer>();
+    player->setUnitsPerSecond(1000);
+    if (!player->load(image, size, Music::kSampleRate)) return tailFrames;
+    player->seek(0);
+    // The player's own frame arithmetic between event ticks (the first tick falls
+    // on frame 0), in 64 bits so that no song length wraps.
+    const uint64_t divisor = player->layout().tickDivisor;
+    uint64_t frame = 0;
+    uint64_t remainder = 0;
+    while (player->state() == PlayState::Playing) {
+        player->processTick();
+        if (player->state() != PlayState::Playing) break;
+        const uint64_t product =
+            uint64_t{player->nextEventTick() - player->currentTick()} * player->tickRate();
+        uint64_t frames = product / divisor;
+        remainder += product % divisor;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            frames += 1;
+        }
+        frame += std::min<uint64_t>(frames, UINT32_MAX);
+    }
+    return frame + tailFrames;
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // synthesizer goes, into a sink (the WAV writer, or a test).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,5 +26,11 @@ struct SoundtrackLength {
 // tick; a player that is not playing counts as ended at once. Returns the
 // frames given to the sink.
 uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, const PcmSink& sink);
+
+// The frames renderSoundtrack gives for the whole song (the frame of its last event
+// tick plus tailFrames), found by stepping a player of its own through the event
+// ticks without rendering, so that a render too long for its file is refused before
+// any work. A song that does not load counts as ending at once.
+uint64_t wholeSongFrames(const uint8_t* image, size_t size, uint32_t tailFrames);
 
 }  // namespace velmora

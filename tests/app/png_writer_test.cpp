@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "png_read.h"
@@ -22,7 +24,9 @@ TEST(PngWriter, WritesTheTopRowFirstWithoutAlpha) {
         10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 7,    // top
     };
     std::string error;
-    ASSERT_TRUE(writePng(path, 3, 2, rgba, &error)) << error;
+    auto out = OutputFile::open(path, &error);
+    ASSERT_TRUE(out) << error;
+    ASSERT_TRUE(writePng(*out, 3, 2, rgba, &error)) << error;
 
     const auto picture = testing::readPng(path);
     ASSERT_TRUE(picture.ok);
@@ -36,26 +40,31 @@ TEST(PngWriter, WritesTheTopRowFirstWithoutAlpha) {
     fs::remove(path);
 }
 
-TEST(PngWriter, FailuresSayWhyAndLeaveNoFile) {
-    const std::string folder = ::testing::TempDir() + "png_writer_missing_folder";
+TEST(PngWriter, PixelsThatDoNotMatchTheSizeLeaveThePreviousFile) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "png_writer_mismatch";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "out.png").string();
     struct Case {
         const char* label;
-        std::string path;
         int width, height;
         size_t bytes;
     };
-    const Case cases[] = {
-        {"missing folder", folder + "/x.png", 2, 2, 16},
-        {"pixels short of the size", ::testing::TempDir() + "png_writer_short.png", 2, 2, 12},
-        {"empty size", ::testing::TempDir() + "png_writer_empty.png", 0, 2, 0},
-    };
+    const Case cases[] = {{"pixels short of the size", 2, 2, 12}, {"empty size", 0, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        std::ofstream(path, std::ios::binary) << "previous";
         std::string error;
-        EXPECT_FALSE(writePng(c.path, c.width, c.height, std::vector<uint8_t>(c.bytes), &error));
-        EXPECT_FALSE(error.empty());
-        EXPECT_FALSE(fs::exists(c.path));
+        auto out = OutputFile::open(path, &error);
+        ASSERT_TRUE(out) << error;
+        EXPECT_FALSE(writePng(*out, c.width, c.height, std::vector<uint8_t>(c.bytes), &error));
+        EXPECT_NE(error.find("does not match"), std::string::npos) << error;
+        // Only the previous file: no temporary one beside it.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous");
     }
+    fs::remove_all(folder);
 }
 
 }  // namespace

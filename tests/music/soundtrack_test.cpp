@@ -61,6 +61,27 @@ TEST(Soundtrack, LengthIsTheSongsEndPlusTheTailOrAsAsked) {
     }
 }
 
+// The length known before rendering is the length the render gives, tempo changes
+// and all.
+TEST(Soundtrack, TheWholeSongsLengthIsKnownBeforeRendering) {
+    SongData song = testing::makeSong();
+    song.lengthTicks = 1024;
+    song.tempos = {{0, 500000}, {100, 333333}, {300, 1234567}};
+    song.channels[1].notes = {{3, 50, 90}, {250, 50, 0}, {301, 52, 80}, {517, 52, 0}};
+    const std::vector<uint8_t> withTempos = testing::encodeOrFail(song);
+    const std::vector<uint8_t> twoNotes = twoNoteSong();
+    for (const auto* image : {&twoNotes, &withTempos}) {
+        Music music(image->data(), image->size());
+        music.start(false);
+        Collected collected;
+        const uint64_t rendered = render(music, {std::nullopt, 777}, collected);
+        EXPECT_EQ(wholeSongFrames(image->data(), image->size(), 777), rendered);
+    }
+    EXPECT_EQ(wholeSongFrames(twoNotes.data(), twoNotes.size(), 0), kLastEventFrame);
+    const std::vector<uint8_t> garbage(64, 0x5A);
+    EXPECT_EQ(wholeSongFrames(garbage.data(), garbage.size(), 300), 300u);
+}
+
 TEST(Soundtrack, ASongThatDoesNotLoadGivesTheTailOfSilence) {
     std::vector<uint8_t> garbage(64, 0x5A);
     Music music(garbage.data(), garbage.size());

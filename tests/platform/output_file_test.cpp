@@ -1,0 +1,193 @@
+// OutputFile: the target changes only by a complete rename, and nothing is left behind.
+#include "platform/output_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../small_file_system.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("output_file_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static void write(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // Names in the folder, so a temporary file left behind shows.
+    std::vector<std::string> entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(OutputFileTest, CommitReplacesThePreviousFileKeepingItsModeAndLinks) {
+    write(path("song.bin"), "old");
+    ::chmod(path("song.bin").c_str(), 0640);
+    fs::create_symlink("song.bin", path("link.bin"));
+    std::string error;
+    {
+        auto out = OutputFile::open(path("link.bin"), &error);
+        ASSERT_TRUE(out) << error;
+        ASSERT_TRUE(out->write("new bytes", 9, &error)) << error;
+        // Until the commit the previous file is all a reader sees.
+        EXPECT_EQ(read(path("song.bin")), "old");
+        EXPECT_EQ(out->tempPath().substr(out->tempPath().size() - 4), ".bin");
+        ASSERT_TRUE(out->commit(&error)) << error;
+    }
+    EXPECT_EQ(read(path("song.bin")), "new bytes");
+    EXPECT_TRUE(fs::is_symlink(path("link.bin")));
+    EXPECT_EQ(fs::status(path("song.bin")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"link.bin", "song.bin"}));
+}
+
+TEST_F(OutputFileTest, AnOutputNotCommittedLeavesThePreviousFileAndNoTemporary) {
+    write(path("out.wav"), "previous");
+    std::string error;
+    {
+        auto out = OutputFile::open(path("out.wav"), &error);
+        ASSERT_TRUE(out) << error;
+        ASSERT_TRUE(out->write("partial", 7, &error));
+        EXPECT_TRUE(fs::exists(out->tempPath()));
+    }
+    EXPECT_EQ(read(path("out.wav")), "previous");
+    EXPECT_EQ(entries(), std::vector<std::string>{"out.wav"});
+}
+
+TEST_F(OutputFileTest, UnusableTargetsAreRefusedAndLeftAlone) {
+    fs::create_directory(path("folder"));
+    write(path("plain"), "a file, not a folder");
+    const bool haveDevice = ::mknod(path("full").c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+    struct Case {
+        std::string target;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {"", "empty"},
+        {path("folder"), "is a folder"},
+        {path("missing/out.png"), "does not exist"},
+        {path("plain/out.png"), "is not a folder"},
+    };
+    if (haveDevice) cases.push_back({path("full"), "not a regular file"});
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(OutputFile::open(c.target, &error)) << c.target;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.target << ": " << error;
+    }
+    if (haveDevice) {
+        EXPECT_TRUE(fs::is_character_file(path("full")));
+    }
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+    EXPECT_EQ(read(path("plain")), "a file, not a folder");
+    EXPECT_EQ(entries().size(), haveDevice ? 3u : 2u);
+}
+
+TEST_F(OutputFileTest, RoomIsCheckedAgainstTheTargetsFileSystem) {
+    std::string error;
+    auto out = OutputFile::open(path("out.wav"), &error);
+    ASSERT_TRUE(out) << error;
+    EXPECT_TRUE(out->ensureRoom(1000, &error)) << error;
+    EXPECT_FALSE(out->ensureRoom(uint64_t{1} << 62, &error));
+    EXPECT_NE(error.find("free"), std::string::npos) << error;
+}
+
+// A child process opens an output, writes part of it and gets a signal; the parent
+// checks what the signal left.
+TEST_F(OutputFileTest, ASignalRemovesTheTemporaryFileAndStillEndsTheProcess) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        write(path("out.png"), "previous");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string error;
+            auto out = OutputFile::open(path("out.png"), &error);
+            if (!out || !out->write("partial", 7, &error)) ::_exit(10);
+            ::raise(signal);
+            ::_exit(11);  // only reached when the signal did not end the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "signal " << signal << ", exit " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_EQ(read(path("out.png")), "previous");
+        EXPECT_EQ(entries(), std::vector<std::string>{"out.png"});
+    }
+}
+
+volatile sig_atomic_t quitRequested = 0;
+
+TEST_F(OutputFileTest, AProgramsOwnSignalHandlerStillRunsAfterTheRemoval) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGTERM, [](int) { quitRequested = 1; });
+        std::string error;
+        auto out = OutputFile::open(path("out.mp4"), &error);
+        if (!out) ::_exit(10);
+        const std::string temp = out->tempPath();
+        ::raise(SIGTERM);
+        ::_exit(quitRequested && !fs::exists(temp) ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(OutputFileTest, AFullDiskIsReportedAndTheTargetKept) {
+    testing::SmallFileSystem disk(folder_ / "disk", "64k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small tmpfs (needs root)";
+    const std::string target = (folder_ / "disk" / "out.bin").string();
+    write(target, "previous");
+    std::string error;
+    auto out = OutputFile::open(target, &error);
+    ASSERT_TRUE(out) << error;
+    const std::string block(16 * 1024, 'x');
+    bool written = true;
+    for (int i = 0; i < 8 && written; ++i) written = out->write(block.data(), block.size(), &error);
+    if (written) written = out->commit(&error);
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+    out.reset();
+    EXPECT_EQ(read(target), "previous");
+    EXPECT_EQ(fs::directory_iterator(folder_ / "disk")->path().filename(), "out.bin");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "disk"), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace velmora
