@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "music/audio_out.h"
+#include "music/end_fade.h"
 #include "music/song_player.h"
 #include "platform/clock.h"
 
@@ -46,7 +47,7 @@ void Music::play(int64_t startMs, bool withAudio) {
     buildTables();
 
     if (withAudio) {
-        audioOpen_ = AudioOut::open(&Music::renderCallback, player_.get());
+        audioOpen_ = AudioOut::open(&Music::liveRenderCallback, player_.get());
         if (!audioOpen_) std::fputs("velmora: no audio device; playing without sound\n", stderr);
     }
     // Rewinds and re-initialises the synthesizer (dropping what the pre-scan
@@ -71,6 +72,14 @@ ChannelNotes& Music::channel(int32_t ch) {
 
 void Music::renderCallback(void* context, float* frames, int32_t frameCount) {
     static_cast<SongPlayer*>(context)->render(frames, static_cast<uint32_t>(frameCount));
+}
+
+void Music::liveRenderCallback(void* context, float* frames, int32_t frameCount) {
+    SongPlayer& player = *static_cast<SongPlayer*>(context);
+    const uint64_t firstSongFrame = player.framePosition();
+    player.render(frames, static_cast<uint32_t>(frameCount));
+    // The show ends on a fade with the picture, not on a cut.
+    applyEndFade(frames, static_cast<uint32_t>(frameCount), firstSongFrame);
 }
 
 void Music::buildTables() {

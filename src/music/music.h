@@ -53,8 +53,11 @@ public:
     ChannelNotes& channel(int32_t ch);
     const ChannelTables& channels() const { return channels_; }
 
-    // The audio render callback: context is the SongPlayer.
+    // The audio render callback: context is the SongPlayer. Renders the song as
+    // it is (the offline soundtrack uses it).
     static void renderCallback(void* context, float* frames, int32_t frameCount);
+    // The live output's callback: the song with the end-of-show fade applied.
+    static void liveRenderCallback(void* context, float* frames, int32_t frameCount);
 
     SongPlayer& player() { return *player_; }
     bool audioOpen() const { return audioOpen_; }

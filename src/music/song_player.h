@@ -76,6 +76,9 @@ public:
     uint32_t nextEventTick() const { return nextEventTick_; }
     uint32_t tickRate() const { return tickRate_; }
     uint32_t samplesToNextEvent() const { return samplesToNextEvent_; }
+    // The song frame of the next frame render writes: the seek's frame plus the
+    // frames rendered since. Read it on the thread that renders.
+    uint64_t framePosition() const { return framePosition_; }
     // Grid key -> time of that 32nd-note grid point; filled by seek.
     const std::unordered_map<int32_t, int32_t>& gridTimeMs() const { return gridTimeMs_; }
     Synth& synth() { return *synth_; }

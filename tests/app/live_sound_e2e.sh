@@ -6,6 +6,7 @@
 #   no-audio: an audio driver that cannot open: the show says so in one line on
 #         stderr and goes on without sound.
 #   start: --start 110 plays the last 1.5 s of the 111.5 s show with its music
+#         (fading to silence; the sound is left in OUTDIR/live.raw)
 #         and ends by itself (no Escape).
 # Usage: live_sound_e2e.sh VELMORA OUTDIR CASE SEED PLAY_SECONDS
 set -u

@@ -5,6 +5,7 @@
 #include <sndfile.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,18 @@ protected:
     std::string dir_;
 };
 
+// 16-bit little-endian samples, as SDL's disk driver writes them.
+std::vector<int16_t> readRaw(const std::string& path) {
+    std::ifstream rawFile(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(rawFile)), {});
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                          (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
+    }
+    return samples;
+}
+
 size_t firstNonZero(const std::vector<int16_t>& samples) {
     for (size_t i = 0; i < samples.size(); ++i) {
         if (samples[i] != 0) return i;
@@ -131,14 +144,7 @@ TEST_F(SoundEndToEnd, WavPlaysASongFileLikeTheEmbeddedSong) {
 
 TEST_F(SoundEndToEnd, LiveShowSoundsLikeTheWavAtTheSameSeed) {
     ASSERT_EQ(runScript("disk"), 0) << output("script.out");
-
-    std::ifstream rawFile(dir_ + "/live.raw", std::ios::binary);
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(rawFile)), {});
-    std::vector<int16_t> live(bytes.size() / 2);
-    for (size_t i = 0; i < live.size(); ++i) {
-        live[i] = static_cast<int16_t>(static_cast<uint8_t>(bytes[2 * i]) |
-                                       (static_cast<uint8_t>(bytes[2 * i + 1]) << 8));
-    }
+    const std::vector<int16_t> live = readRaw(dir_ + "/live.raw");
 
     const std::string path = dir_ + "/start.wav";
     ASSERT_EQ(run(velmora_ + " --seed 7 --wav " + path + " --seconds 3", "wav"), 0)
@@ -169,8 +175,33 @@ TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {
     EXPECT_EQ(runScript("no-audio"), 0) << output("script.out");
 }
 
-TEST_F(SoundEndToEnd, StartLateEndsWithTheShow) {
-    EXPECT_EQ(runScript("start"), 0) << output("script.out");
+TEST_F(SoundEndToEnd, StartLateEndsWithTheShowOnAFadeToSilence) {
+    ASSERT_EQ(runScript("start"), 0) << output("script.out");
+
+    // --start 110: the song from 110 s, fading from 109.5 s to silence at 111.5 s.
+    const std::vector<int16_t> live = readRaw(dir_ + "/live.raw");
+    const size_t first = firstNonZero(live);
+    ASSERT_LT(first, live.size()) << "the live output is silent";
+    size_t last = live.size();
+    while (last > first && live[last - 1] == 0) --last;
+    // The sound reaches the fade's end (it is not cut off early) and then stays silent.
+    EXPECT_GT(last - first, size_t{2 * 44100 * 14 / 10}) << "sound stopped early";
+    EXPECT_LT(last - first, size_t{2 * 44100 * 16 / 10}) << "sound went on past the show";
+
+    // Peak of every 20 ms window: the loudest lies early, the last ones fall away
+    // to near nothing, and the sound ends without a step.
+    const size_t window = 2 * 882;
+    int peakAll = 0;
+    int peakLast = 0;
+    for (size_t start = first; start < last; start += window) {
+        int peak = 0;
+        for (size_t i = start; i < std::min(last, start + window); ++i)
+            peak = std::max(peak, std::abs(int{live[i]}));
+        peakAll = std::max(peakAll, peak);
+        peakLast = peak;
+    }
+    EXPECT_GT(peakAll, 1000) << "too quiet to tell a fade";
+    EXPECT_LT(peakLast, peakAll / 50) << "the sound ends on a step";
 }
 
 }  // namespace
