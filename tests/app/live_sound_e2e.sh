@@ -6,15 +6,18 @@
 #   no-audio: an audio driver that cannot open: the show says so in one line on
 #         stderr and goes on without sound.
 #   start: --start 110 plays the last 1.5 s of the 111.5 s show with its music
-#         (fading to silence; the sound is left in OUTDIR/live.raw)
+#         (fading to silence; the sound is left in OUTDIR/live.raw), with the
+#         song file SONG when one is given.
 #         and ends by itself (no Escape).
-# Usage: live_sound_e2e.sh VELMORA OUTDIR CASE SEED PLAY_SECONDS
+# Usage: live_sound_e2e.sh VELMORA OUTDIR CASE SEED PLAY_SECONDS [SONG]
 set -u
 velmora=$1
 out=$2
 case_name=$3
 seed=$4
 play_seconds=$5
+song_args=()
+[ $# -ge 6 ] && song_args=(--song "$6")
 
 fail() { echo "FAIL: $*"; [ -s "$out/stderr" ] && sed 's/^/  stderr: /' "$out/stderr"; exit 1; }
 
@@ -49,7 +52,7 @@ no-audio)
     ;;
 start)
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/live.raw"
-    timeout -k 5 120 "$velmora" --start 110 160 90 0 2>"$out/stderr" &
+    timeout -k 5 120 "$velmora" "${song_args[@]}" --start 110 160 90 0 2>"$out/stderr" &
     pid=$!
     status="still running"
     for _ in $(seq 300); do

@@ -53,10 +53,11 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     std::string stderrOf(const std::string& name) { return output(name + ".err"); }
-    // The live show under Xvfb, played for four seconds with --seed 7.
-    int runScript(const std::string& caseName) {
-        return run("bash " + script_ + " " + velmora_ + " " + dir_ + " " + caseName + " 7 4 >" +
-                       dir_ + "/script.out",
+    // The live show under Xvfb, played for four seconds with --seed 7 (and a song
+    // file when one is given).
+    int runScript(const std::string& caseName, const std::string& song = "") {
+        return run("bash " + script_ + " " + velmora_ + " " + dir_ + " " + caseName + " 7 4 " +
+                       song + " >" + dir_ + "/script.out",
                    "script");
     }
 
@@ -175,33 +176,45 @@ TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {
     EXPECT_EQ(runScript("no-audio"), 0) << output("script.out");
 }
 
-TEST_F(SoundEndToEnd, StartLateEndsWithTheShowOnAFadeToSilence) {
-    ASSERT_EQ(runScript("start"), 0) << output("script.out");
+TEST_F(SoundEndToEnd, StartLateEndsWithTheShow) {
+    EXPECT_EQ(runScript("start"), 0) << output("script.out");
+}
 
-    // --start 110: the song from 110 s, fading from 109.5 s to silence at 111.5 s.
+TEST_F(SoundEndToEnd, TheLiveShowsLastSecondsFadeToSilence) {
+    // A steady sine held past the show's end, played live from 110 s: its level
+    // is the fade's gain, 0.75 at 110 s falling in a straight line to 0 at 111.5 s.
+    const std::string song = env("VELMORA_SOURCE_DIR") + "/tests/app/fade_tone.song";
+    ASSERT_EQ(runScript("start", song), 0) << output("script.out");
     const std::vector<int16_t> live = readRaw(dir_ + "/live.raw");
-    const size_t first = firstNonZero(live);
+    const size_t first = firstNonZero(live) & ~size_t{1};
     ASSERT_LT(first, live.size()) << "the live output is silent";
     size_t last = live.size();
     while (last > first && live[last - 1] == 0) --last;
-    // The sound reaches the fade's end (it is not cut off early) and then stays silent.
-    EXPECT_GT(last - first, size_t{2 * 44100 * 14 / 10}) << "sound stopped early";
-    EXPECT_LT(last - first, size_t{2 * 44100 * 16 / 10}) << "sound went on past the show";
 
-    // Peak of every 20 ms window: the loudest lies early, the last ones fall away
-    // to near nothing, and the sound ends without a step.
+    // Peak of each 20 ms window (four and a half cycles of the tone) against the
+    // gain at the window's middle. The tone's level comes from 110.2 s, clear of
+    // the note's start as the show seeks into it.
     const size_t window = 2 * 882;
-    int peakAll = 0;
-    int peakLast = 0;
-    for (size_t start = first; start < last; start += window) {
+    auto peakAt = [&](size_t start) {
         int peak = 0;
         for (size_t i = start; i < std::min(last, start + window); ++i)
             peak = std::max(peak, std::abs(int{live[i]}));
-        peakAll = std::max(peakAll, peak);
-        peakLast = peak;
+        return peak;
+    };
+    auto gainAt = [](double seconds) { return std::clamp((111.5 - seconds) / 2.0, 0.0, 1.0); };
+    const double level = peakAt(first + 10 * window) / gainAt(110.21);
+    ASSERT_GT(level, 3000.0);
+    size_t windows = 2;
+    for (size_t start = first + 2 * window; start + window <= last; start += window, ++windows) {
+        const double seconds = 110.0 + double(start - first) / 2 / 44100 + 0.01;
+        EXPECT_NEAR(peakAt(start), level * gainAt(seconds), level * 0.01) << seconds << " s";
     }
-    EXPECT_GT(peakAll, 1000) << "too quiet to tell a fade";
-    EXPECT_LT(peakLast, peakAll / 50) << "the sound ends on a step";
+    // Most of the fade was heard (the show closes its audio when its own clock
+    // ends, so a device running late loses the very end) ...
+    EXPECT_GE(windows, 60u) << "the sound stopped before 111.2 s";
+    // ... and what comes after is silence.
+    for (size_t i = last; i < live.size(); ++i) ASSERT_EQ(live[i], 0);
+    EXPECT_LT(peakAt(last - window), level * 0.2) << "the sound ends on a step";
 }
 
 }  // namespace
