@@ -2,9 +2,13 @@
 #include "app/args.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "app/seconds_text.h"
+#include "music/music.h"
 
 namespace velmora {
 
@@ -64,6 +68,59 @@ ParseResult failure(const std::string& message) {
     return result;
 }
 
+bool isCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Every number option's text passes through this before it is converted: white
+// space is dropped at both ends alike, and an empty value is refused rather than
+// read as 0.
+const CLI::Validator kNumberText(
+    [](std::string& text) -> std::string {
+        size_t first = 0;
+        size_t last = text.size();
+        while (first < last && isCSpace(text[first])) ++first;
+        while (last > first && isCSpace(text[last - 1])) --last;
+        text = text.substr(first, last - first);
+        return text.empty() ? "needs a number, and the value is empty" : "";
+    },
+    "", "number text");
+
+// Which options each mode reads. A mode is chosen by its own option (none: the live
+// show), and any other option given must be in its row: an option that would be
+// silently ignored is refused, naming it. A new option joins the rows of the modes
+// that read it.
+struct ModeRow {
+    const CLI::Option* option;  // nullptr for the live show
+    const char* name;
+    std::vector<const CLI::Option*> reads;
+};
+
+// "--size" or "WIDTH HEIGHT" for the positional arguments.
+std::string optionName(const CLI::Option* option) {
+    return option->get_name().rfind("--", 0) == 0 ? option->get_name() : "WIDTH HEIGHT";
+}
+
+// The first option given that the chosen mode does not read, with the modes that do.
+std::optional<std::string> unusedOption(const CLI::App& app, const ModeRow& chosen,
+                                        const std::vector<ModeRow>& modes) {
+    for (const CLI::Option* option : app.get_options()) {
+        if (option->count() == 0 || option == chosen.option) continue;
+        const auto& reads = chosen.reads;
+        if (std::find(reads.begin(), reads.end(), option) != reads.end()) continue;
+        std::string users;
+        for (const ModeRow& mode : modes) {
+            if (std::find(mode.reads.begin(), mode.reads.end(), option) == mode.reads.end()) {
+                continue;
+            }
+            users += (users.empty() ? "" : ", ") + std::string(mode.name);
+        }
+        return optionName(option) + " is not used by " + chosen.name +
+               (users.empty() ? "" : " (it goes with " + users + ")");
+    }
+    return std::nullopt;
+}
+
 // A time option must be a finite number of seconds; `positive` also refuses 0.
 bool badSeconds(const CLI::Option* option, double value, bool positive) {
     if (option->count() == 0) return false;
@@ -79,9 +136,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         "WIDTH HEIGHT set the render size, FULLSCREEN 0 plays in a window of that size.");
 
     std::vector<std::string> positionals;
-    app.add_option("WIDTH HEIGHT FULLSCREEN", positionals,
-                   "render width and height in pixels, full screen unless the third is 0")
-        ->type_name("");
+    auto* positional =
+        app.add_option("WIDTH HEIGHT FULLSCREEN", positionals,
+                       "render width and height in pixels, full screen unless the third is 0")
+            ->type_name("");
 
     Options options;
     double frameSeconds = 0.0;
@@ -112,8 +170,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* exportSong =
         app.add_option("--export-song", exportSongPath, "write the embedded song image to FILE")
             ->type_name("FILE");
-    app.add_option("--song", songPath, "use the song image or song source in FILE")
-        ->type_name("FILE");
+    auto* song = app.add_option("--song", songPath, "use the song image or song source in FILE")
+                     ->type_name("FILE");
     auto* seedOption =
         app.add_option("--seed", seed, "fix the LFO random seed for a reproducible run")
             ->type_name("N");
@@ -131,6 +189,20 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* start = app.add_option("--start", startSeconds, "play the live show from show time S")
                       ->type_name("S");
 
+    for (CLI::Option* number : {frame, size, secondsOption, seedOption, fps, from, to, start}) {
+        number->transform(kNumberText);
+    }
+    // Mode options first: the first one given is the mode, and a second is refused.
+    const std::vector<ModeRow> modes = {
+        {frame, "--frame", {size, out, fps, song}},
+        {wav, "--wav", {secondsOption, song, seedOption}},
+        {events, "--events", {song}},
+        {exportSong, "--export-song", {song}},
+        {video, "--video", {size, fps, from, to, song, seedOption}},
+        {start, "--start", {positional, song, seedOption}},
+        {nullptr, "the live show", {positional, song, seedOption}},
+    };
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -141,27 +213,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         return failure(error.what());
     }
 
-    // One mode per run; the options that shape a mode need that mode.
-    const std::pair<const CLI::Option*, const char*> modes[] = {
-        {frame, "--frame"}, {wav, "--wav"},    {events, "--events"}, {exportSong, "--export-song"},
-        {video, "--video"}, {start, "--start"}};
-    std::string chosen;
-    for (const auto& [option, name] : modes) {
-        if (option->count() == 0) continue;
-        if (!chosen.empty()) return failure(chosen + " and " + name + " cannot be combined");
-        chosen = name;
-    }
-    const std::pair<const CLI::Option*, const CLI::Option*> needs[] = {
-        {frame, out}, {out, frame}, {secondsOption, wav}, {from, video}, {to, video}};
-    for (const auto& [option, needed] : needs) {
-        if (option->count() > 0 && needed->count() == 0) {
-            return failure(option->get_name() + " needs " + needed->get_name());
+    const ModeRow* chosen = &modes.back();
+    for (const ModeRow& mode : modes) {
+        if (mode.option == nullptr || mode.option->count() == 0) continue;
+        if (chosen->option != nullptr) {
+            return failure(std::string(chosen->name) + " and " + mode.name + " cannot be combined");
         }
+        chosen = &mode;
     }
-
-    if (fps->count() > 0 && frame->count() == 0 && video->count() == 0) {
-        return failure("--fps needs --frame or --video");
-    }
+    if (const auto unused = unusedOption(app, *chosen, modes)) return failure(*unused);
+    if (frame->count() > 0 && out->count() == 0) return failure("--frame needs --out");
 
     // The positional arguments, as the show reads them: with fewer than two the
     // defaults stand, and a fourth and later are never read.
@@ -198,6 +259,11 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         badSeconds(from, fromSeconds, false) || badSeconds(to, toSeconds, false) ||
         badSeconds(start, startSeconds, false)) {
         return failure("times must be finite numbers of seconds, not below 0 (--seconds above 0)");
+    }
+    // Shorter than half a sample rounds to an empty file.
+    if (secondsOption->count() > 0 && seconds * Music::kSampleRate < 0.5) {
+        return failure("--seconds " + formatSeconds(seconds) + " is shorter than one sample (" +
+                       formatSeconds(1.0 / Music::kSampleRate) + ")");
     }
     if (from->count() > 0 && to->count() > 0 && toSeconds <= fromSeconds) {
         return failure("--to must be later than --from");

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,11 +52,8 @@ int runWav(const Options& options) {
                         " is longer than a WAV file can hold (" +
                         formatSeconds(kMaxWavFrames / double{Music::kSampleRate}) + ")");
         }
-        frames = static_cast<uint64_t>(std::llround(exact));
-        if (frames == 0) {
-            return fail("--seconds " + formatSeconds(*options.seconds) +
-                        " is shorter than one sample");
-        }
+        // At least one frame: the command line refuses a shorter --seconds.
+        frames = std::max<uint64_t>(1, std::llround(exact));
         length.frames = frames;
     } else {
         frames = wholeSongFrames(song->data(), song->size(), length.tailFrames);

@@ -124,6 +124,10 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         {"--video", "a.mkv", "--fps", "0"},
         {"--video", "a.mkv", "--from", "5", "--to", "5"},
         {"--start", "-2"},
+        {"--frame", "", "--out", "a.png"},
+        {"--seed", ""},
+        {"--wav", "a.wav", "--seed", " "},
+        {"--wav", "a.wav", "--seconds", "0.00001"},
     };
     for (const auto& args : cases) {
         const ParseResult result = parse(args);
@@ -134,6 +138,28 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         EXPECT_EQ(result.error.rfind("velmora: ", 0), 0u) << result.error;
         EXPECT_NE(result.error.find(kUsageLine), std::string::npos) << result.error;
         EXPECT_EQ(result.error.find('\n'), result.error.size() - 1) << result.error;
+    }
+}
+
+// An option that would be silently ignored is refused, naming it and where it belongs.
+TEST(ParseOptions, AnOptionTheModeDoesNotReadIsNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--wav", "a.wav", "--size", "8x8"},
+         "--size is not used by --wav (it goes with --frame, --video)"},
+        {{"--events", "--seed", "1"}, "--seed is not used by --events"},
+        {{"--frame", "1", "--out", "a.png", "--seconds", "2"}, "--seconds is not used by --frame"},
+        {{"--export-song", "a.bin", "800", "600"}, "WIDTH HEIGHT is not used by --export-song"},
+        {{"--out", "a.png"}, "--out is not used by the live show (it goes with --frame)"},
+        {{"--fps", "30"}, "--fps is not used by the live show"},
+    };
+    for (const Case& c : cases) {
+        const ParseResult result = parse(c.args);
+        EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(c.args);
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
     }
 }
 
@@ -150,25 +176,24 @@ TEST(ParseOptions, HelpGoesToStandardOutputWithStatusZero) {
 
 TEST(ParseOptions, ToolModeOptionsReachTheRecord) {
     {
-        const auto r = parse({"--frame", "12.5", "--size", "160x90", "--out", "a.png", "--seed",
-                              "4294967295", "--song", "s.txt", "--fps", "25"});
+        const auto r = parse({"--frame", " 12.5", "--size", "160x90 ", "--out", "a.png", "--song",
+                              "s.txt", "--fps", "\t25\n"});
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->frameSeconds, 12.5);
         EXPECT_EQ(r.options->fps, 25);
         EXPECT_EQ(r.options->sizeWidth, 160);
         EXPECT_EQ(r.options->sizeHeight, 90);
         EXPECT_EQ(r.options->outPath, "a.png");
-        EXPECT_EQ(r.options->seed, 4294967295u);
         EXPECT_EQ(r.options->songPath, "s.txt");
         EXPECT_FALSE(r.options->wavPath);
         EXPECT_FALSE(r.options->startSeconds);
     }
     {
-        const auto r = parse({"--wav=out.wav", "--seconds", "3"});
+        const auto r = parse({"--wav=out.wav", "--seconds", "3 ", "--seed", " 4294967295 "});
         ASSERT_TRUE(r.options) << r.error;
         EXPECT_EQ(r.options->wavPath, "out.wav");
         EXPECT_EQ(r.options->seconds, 3.0);
-        EXPECT_FALSE(r.options->seed);
+        EXPECT_EQ(r.options->seed, 4294967295u);
         EXPECT_FALSE(r.options->frameSeconds);
     }
     {
