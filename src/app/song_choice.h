@@ -10,6 +10,9 @@
 
 namespace velmora {
 
+// Offline renders are reproducible: without --seed the LFOs draw from this.
+inline constexpr uint32_t kOfflineLfoSeed = 1;
+
 // The embedded song, or the image read (or compiled) from --song FILE. Nothing,
 // with a message in error, when that file is unusable; the caller then ends with
 // exit status 2.

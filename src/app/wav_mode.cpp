@@ -21,9 +21,6 @@
 
 namespace velmora {
 
-// Offline renders are reproducible: without --seed the LFOs draw from this.
-inline constexpr uint32_t kOfflineLfoSeed = 1;
-
 namespace {
 
 // A WAV file's sizes are 32-bit: the data chunk holds at most 4 GiB less its header.

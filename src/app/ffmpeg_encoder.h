@@ -1,0 +1,78 @@
+// The video encoder of --video: the ffmpeg program, fed raw RGB frames on one
+// pipe and 16-bit PCM on another, writing into a file we have already opened.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora {
+
+enum class VideoFormat {
+    Mp4,  // H.264 (yuv420p) and AAC: for sharing
+    Mkv,  // FFV1 (RGB) and FLAC: lossless, decodes to exactly what was rendered
+};
+
+// The format a file name asks for by its extension (case ignored), if any.
+std::optional<VideoFormat> videoFormatOf(const std::string& path);
+
+// The full path of an executable `name` on $PATH, if there is one.
+std::optional<std::string> findOnPath(const std::string& name);
+
+struct EncoderSettings {
+    std::string program;  // the ffmpeg executable
+    VideoFormat format = VideoFormat::Mkv;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t fps = 60;
+    uint32_t sampleRate = 44100;
+    int outputFd = -1;  // the file ffmpeg fills (it is given /dev/fd/N, never a name)
+};
+
+// The ffmpeg arguments after the program name, for the pipes at fds 0 (video)
+// and 3 (audio) and the output at fd 4. Exposed for the tests.
+std::vector<std::string> ffmpegArguments(const EncoderSettings& settings);
+
+class FfmpegEncoder {
+public:
+    // Polled while a write waits for ffmpeg: true gives up the write.
+    using StopCheck = std::function<bool()>;
+
+    // Starts ffmpeg and a thread that feeds it the interleaved stereo samples.
+    // On failure returns null and says why in *error. SIGPIPE is ignored from
+    // then on: a write to a pipe ffmpeg left fails instead.
+    static std::unique_ptr<FfmpegEncoder> start(const EncoderSettings& settings,
+                                                std::vector<int16_t> samples, StopCheck stop,
+                                                std::string* error);
+    // Kills and reaps ffmpeg unless finish() has reaped it.
+    ~FfmpegEncoder();
+    FfmpegEncoder(const FfmpegEncoder&) = delete;
+    FfmpegEncoder& operator=(const FfmpegEncoder&) = delete;
+
+    // One frame: width x height RGB pixels, top row first.
+    bool writeFrame(const uint8_t* rgb, std::string* error);
+    // Ends the input, waits for ffmpeg; true when it wrote the whole file.
+    bool finish(std::string* error);
+
+private:
+    FfmpegEncoder() = default;
+    void feedAudio();
+    void kill();
+
+    pid_t pid_ = -1;
+    int videoFd_ = -1;  // our end of the video pipe
+    int audioFd_ = -1;  // our end of the audio pipe, owned by the feeding thread
+    size_t frameBytes_ = 0;
+    std::vector<int16_t> samples_;
+    StopCheck stop_;
+    std::thread audioThread_;
+    bool audioWritten_ = false;  // set by the thread when every sample went out
+};
+
+}  // namespace velmora

@@ -1,0 +1,204 @@
+// --video FILE --size WxH [--fps N] [--from S] [--to S]: the show captured
+// offline to a video with its soundtrack. Frame k is the picture of --frame
+// (from + k/fps) at the same fps, and the sound is the --wav render of the same
+// span; ffmpeg encodes both into FILE.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/capture_progress.h"
+#include "app/ffmpeg_encoder.h"
+#include "app/frame_grid.h"
+#include "app/modes.h"
+#include "app/offline_show.h"
+#include "app/song_choice.h"
+#include "music/music.h"
+#include "music/soundtrack.h"
+#include "platform/exit_status.h"
+#include "platform/output_file.h"
+#include "render/show.h"
+#include "render/sync_uniforms.h"
+#include "synth/lfo_seed.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kShowSeconds =
+    static_cast<double>(dudarud::kIntroDurationMs + dudarud::kGraveDurationMs +
+                        dudarud::kRoomDurationMs) /
+    1000.0;
+
+// The signal that asked us to stop, 0 while none did. Set by our handler, which
+// the output file's own handler calls after removing the temporary file.
+volatile sig_atomic_t stopSignal = 0;
+
+void requestStop(int signal) {
+    stopSignal = signal;
+}
+
+void catchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// After the capture is cleaned up, the signal ends us as it would have at once.
+int endByStopSignal() {
+    const int signal = stopSignal;
+    // A progress line on a terminal is ended first.
+    std::fprintf(stderr, "%svelmora: capture stopped; no file written\n",
+                 ::isatty(STDERR_FILENO) == 1 ? "\n" : "");
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+    return 128 + signal;
+}
+
+int fail(int status, const std::string& message) {
+    std::fprintf(stderr, "velmora: %s\n", message.c_str());
+    return status;
+}
+
+// Frames k >= 0 with from + k/fps before to. A span that is a whole number of
+// frames but for rounding is that whole number.
+int64_t frameCountOf(double fromSeconds, double toSeconds, int32_t fps) {
+    const double frames = (toSeconds - fromSeconds) * fps;
+    const double nearest = std::round(frames);
+    if (std::abs(frames - nearest) < 1e-6) return static_cast<int64_t>(nearest);
+    return static_cast<int64_t>(std::ceil(frames));
+}
+
+// The sound of song frames [first, first + count): the --wav render from song
+// time 0 with the same seed, of which the frames before `first` are dropped.
+std::vector<int16_t> soundOfSpan(Music& music, uint64_t first, uint64_t count) {
+    std::vector<int16_t> samples;
+    samples.reserve(2 * count);
+    uint64_t position = 0;
+    SoundtrackLength length;
+    length.frames = first + count;
+    renderSoundtrack(music.player(), length, [&](const int16_t* pcm, uint32_t frames) {
+        const uint64_t skip = position < first ? std::min<uint64_t>(first - position, frames) : 0;
+        samples.insert(samples.end(), pcm + 2 * skip, pcm + 2 * static_cast<uint64_t>(frames));
+        position += frames;
+        return stopSignal == 0;
+    });
+    return samples;
+}
+
+// RGBA rows bottom first (GL) to RGB rows top first (video).
+void toTopDownRgb(const std::vector<uint8_t>& rgba, int32_t width, int32_t height,
+                  std::vector<uint8_t>& rgb) {
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* from = &rgba[static_cast<size_t>(height - 1 - y) * width * 4];
+        uint8_t* to = &rgb[static_cast<size_t>(y) * width * 3];
+        for (int32_t x = 0; x < width; ++x) {
+            to[3 * x] = from[4 * x];
+            to[3 * x + 1] = from[4 * x + 1];
+            to[3 * x + 2] = from[4 * x + 2];
+        }
+    }
+}
+
+}  // namespace
+
+int runVideo(const Options& options) {
+    const std::string& path = *options.videoPath;
+    const auto format = videoFormatOf(path);
+    if (!format) {
+        return fail(kExitUsage,
+                    "--video writes .mp4 (H.264 and AAC) or .mkv (lossless FFV1 and "
+                    "FLAC) files; \"" +
+                        path + "\" is neither");
+    }
+    if (options.sizeWidth <= 0 || options.sizeHeight <= 0) {
+        return fail(kExitUsage, "--video needs --size WxH");
+    }
+    const double from = options.fromSeconds.value_or(0.0);
+    const double to = options.toSeconds.value_or(kShowSeconds);
+    if (from >= kShowSeconds || to > kShowSeconds || to <= from) {
+        char range[96];
+        std::snprintf(range, sizeof range, "--from and --to must lie within the show (0 to %.1f s)",
+                      kShowSeconds);
+        return fail(kExitUsage, range);
+    }
+    const int32_t fps = options.fps;
+    const int64_t frameCount = frameCountOf(from, to, fps);
+
+    EncoderSettings settings;
+    settings.format = *format;
+    settings.width = options.sizeWidth;
+    settings.height = options.sizeHeight;
+    settings.fps = fps;
+    settings.sampleRate = Music::kSampleRate;
+    const auto ffmpeg = findOnPath("ffmpeg");
+    if (!ffmpeg) {
+        return fail(kExitUsage,
+                    "--video needs the ffmpeg program, which is not on PATH; install it "
+                    "(on Debian or Ubuntu: sudo apt-get install ffmpeg)");
+    }
+    settings.program = *ffmpeg;
+
+    std::string error;
+    const auto song = chooseSong(options, error);
+    if (!song) return fail(kExitUsage, error);
+
+    // Ours first, so that the output file's handler, which removes the
+    // temporary file, hands the signal on to it.
+    catchStopSignals();
+    auto output = OutputFile::open(path, &error);
+    if (!output) return fail(kExitUsage, error);
+
+    // The sound first, exactly as --wav renders it.
+    setLfoSeed(options.seed.value_or(kOfflineLfoSeed));
+    Music music(song->data(), song->size());
+    music.start(false);
+    const uint64_t firstSample = static_cast<uint64_t>(std::llround(from * Music::kSampleRate));
+    const uint64_t sampleCount = static_cast<uint64_t>(
+        std::llround(static_cast<double>(frameCount) * Music::kSampleRate / fps));
+    std::vector<int16_t> samples = soundOfSpan(music, firstSample, sampleCount);
+    if (stopSignal != 0) {
+        output->discard();
+        return endByStopSignal();
+    }
+
+    auto show = OfflineShow::create(settings.width, settings.height, dudarud::buildShow, &error);
+    if (!show) return fail(kExitEnvironment, error);
+
+    settings.outputFd = output->fd();
+    auto encoder = FfmpegEncoder::start(
+        settings, std::move(samples), [] { return stopSignal != 0; }, &error);
+    if (!encoder) return fail(kExitEnvironment, error);
+
+    CaptureProgress progress(frameCount, stderr, ::isatty(STDERR_FILENO) == 1);
+    FrameGridSync grid(music, from, fps);
+    std::vector<uint8_t> rgb;
+    for (int64_t k = 0; k < frameCount; ++k) {
+        // Frame k reads the tables as frame k - 1's update left them.
+        grid.updateThrough(k - 1);
+        const dudarud::SyncSource sync = syncSourceOf(music);
+        show->draw(grid.frameNs(k), &sync);
+        toTopDownRgb(show->pixels(), settings.width, settings.height, rgb);
+        if (stopSignal != 0 || !encoder->writeFrame(rgb.data(), &error)) break;
+        progress.framesDone(k + 1);
+    }
+    if (stopSignal != 0) {
+        encoder.reset();
+        output->discard();
+        return endByStopSignal();
+    }
+    if (!encoder->finish(&error)) return fail(kExitEnvironment, error);
+    encoder.reset();
+    struct stat written {};
+    const uint64_t bytes = ::fstat(output->fd(), &written) == 0 ? written.st_size : 0;
+    if (!output->commit(&error)) return fail(kExitUsage, error);
+    progress.summary(path, fps, bytes);
+    return kExitOk;
+}
+
+}  // namespace velmora

@@ -1,0 +1,169 @@
+// The real executable's --video: a lossless capture decodes to exactly the
+// pictures of --frame and the sound of --wav, an .mp4 plays with the right frame
+// count and length, and a capture stopped or refused leaves no file behind.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "executable_fixture.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One second of the graveyard's drum phase at 64x36 and 10 frames a second.
+constexpr int kWidth = 64;
+constexpr int kHeight = 36;
+constexpr int kFps = 10;
+constexpr double kFrom = 46.0;
+constexpr int kFrames = 10;
+constexpr int kSampleRate = 44100;
+const std::string kSpan = "--size 64x36 --fps 10 --from 46 --to 47 --seed 5";
+
+class VideoModeExecutable : public testing::ExecutableTest {
+protected:
+    // Output of a command run through the shell (paths are ours and quoted).
+    std::string capture(const std::string& command) {
+        std::string text;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+            ::pclose(pipe);
+        }
+        return text;
+    }
+    // "frames,width,height" of the first video stream, every frame decoded.
+    std::string probeVideo(const std::string& file) {
+        return capture(
+            "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+            "stream=nb_read_frames,width,height -of csv=p=0 '" +
+            file + "'");
+    }
+    // The decoded stream (v or a) as raw bytes: RGB frames or 16-bit stereo.
+    std::string decode(const std::string& file, const char* stream, const char* format) {
+        return capture("ffmpeg -v error -i '" + file + "' -map 0:" + stream + " -f " + format +
+                       " -");
+    }
+    // Files left in the scratch folder other than the fixture's own.
+    std::vector<std::string> leftovers() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "stdout" && name != "stderr") names.push_back(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(VideoModeExecutable, LosslessCaptureIsTheFramesAndTheSoundOfTheOfflineModes) {
+    ASSERT_EQ(run("--video '" + path("v.mkv") + "' " + kSpan), 0) << read("stderr");
+    EXPECT_EQ(probeVideo(path("v.mkv")), "64,36,10\n");
+    const std::string pictures = decode(path("v.mkv"), "v", "rawvideo -pix_fmt rgb24");
+    const size_t frameBytes = kWidth * kHeight * 3;
+    ASSERT_EQ(pictures.size(), kFrames * frameBytes);
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.17g", kFrom + static_cast<double>(k) / kFps);
+        ASSERT_EQ(run(std::string("--frame ") + seconds + " --fps 10 --size 64x36 --out '" +
+                      path("f.png") + "'"),
+                  0);
+        const std::string frame = decode(path("f.png"), "v", "rawvideo -pix_fmt rgb24");
+        EXPECT_TRUE(frame == pictures.substr(k * frameBytes, frameBytes));
+    }
+
+    // --wav renders from song time 0: the capture's sound is the last second of 47 s.
+    const std::string sound = decode(path("v.mkv"), "a", "s16le");
+    ASSERT_EQ(sound.size(), kSampleRate * 4u);
+    ASSERT_EQ(run("--wav '" + path("w.wav") + "' --seconds 47 --seed 5"), 0);
+    SF_INFO info{};
+    SNDFILE* wav = sf_open(path("w.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(wav, nullptr);
+    std::vector<int16_t> samples(2 * info.frames);
+    sf_readf_short(wav, samples.data(), info.frames);
+    sf_close(wav);
+    const std::vector<int16_t> span(samples.begin() + 2 * 46 * kSampleRate, samples.end());
+    ASSERT_EQ(span.size() * 2, sound.size());
+    EXPECT_EQ(std::memcmp(span.data(), sound.data(), sound.size()), 0);
+}
+
+TEST_F(VideoModeExecutable, Mp4PlaysWithTheFramesAndSoundOfTheSpan) {
+    ASSERT_EQ(run("--video '" + path("v.mp4") + "' " + kSpan), 0) << read("stderr");
+    EXPECT_EQ(probeVideo(path("v.mp4")), "64,36,10\n");
+    EXPECT_EQ(capture("ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,"
+                      "pix_fmt -of csv=p=0 '" +
+                      path("v.mp4") + "'"),
+              "h264,yuv420p\n");
+    const double soundSeconds =
+        std::atof(capture("ffprobe -v error -select_streams a:0 -show_entries stream=duration -of "
+                          "csv=p=0 '" +
+                          path("v.mp4") + "'")
+                      .c_str());
+    EXPECT_NEAR(soundSeconds, 1.0, 0.03);
+    // Not a terminal: one summary line with what was written.
+    EXPECT_NE(read("stderr").find("10 frames, 1.000 s of video"), std::string::npos)
+        << read("stderr");
+}
+
+TEST_F(VideoModeExecutable, InterruptedCaptureLeavesNoFile) {
+    for (const char* signal : {"INT", "TERM"}) {
+        SCOPED_TRACE(signal);
+        // Long enough to be still rendering when the signal comes; the signal is sent
+        // once the temporary file exists.
+        const std::string script =
+            "env -u DISPLAY -u WAYLAND_DISPLAY '" + executable_.string() + "' --video '" +
+            path("v.mkv") + "' --size 160x90 --fps 30 --from 40 2>'" + path("stderr") +
+            "' & pid=$!; for i in $(seq 200); do ls -A '" + folder_.string() +
+            "' | grep -q 'v.mkv' && break; sleep 0.05; done; sleep 0.5; kill -" + signal +
+            " $pid; wait $pid; echo $?";
+        write("interrupt.sh", script);
+        const int status = std::atoi(capture("bash '" + path("interrupt.sh") + "'").c_str());
+        fs::remove(path("interrupt.sh"));
+        EXPECT_EQ(status, 128 + (signal[0] == 'I' ? SIGINT : SIGTERM));
+        EXPECT_NE(read("stderr").find("capture stopped"), std::string::npos) << read("stderr");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+        // ffmpeg was ended with it: no process still holds a file of the folder open.
+        EXPECT_EQ(
+            capture("ls -l /proc/[0-9]*/fd/ 2>/dev/null | grep -c -F '" + folder_.string() + "'"),
+            "0\n");
+    }
+}
+
+TEST_F(VideoModeExecutable, RefusedCapturesSaySoAndLeaveNoFile) {
+    struct Case {
+        std::string arguments;
+        std::string said;
+        std::string pathVariable = "";  // run with this PATH when given
+    };
+    const Case cases[] = {
+        {"--video '" + path("v.avi") + "' " + kSpan, ".mp4"},
+        {"--video '" + path("none/v.mkv") + "' " + kSpan, "does not exist"},
+        {"--video '" + path("v.mkv") + "' --size 64x36 --from 100 --to 120", "within the show"},
+        {"--video '" + path("v.mkv") + "' " + kSpan, "apt-get install ffmpeg", "/nonexistent"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string setPath = c.pathVariable.empty() ? "" : "PATH=" + c.pathVariable + " ";
+        const int raw = std::system(("env -u DISPLAY " + setPath + "'" + executable_.string() +
+                                     "' " + c.arguments + " 2>'" + path("stderr") + "'")
+                                        .c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+        EXPECT_NE(read("stderr").find(c.said), std::string::npos) << read("stderr");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    }
+}
+
+}  // namespace
+}  // namespace velmora
