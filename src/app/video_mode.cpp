@@ -74,13 +74,15 @@ int64_t frameCountOf(double fromSeconds, double toSeconds, int32_t fps) {
 }
 
 // The sound of song frames [first, first + count): the --wav render from song
-// time 0 with the same seed, of which the frames before `first` are dropped.
+// time 0 with the same seed, of which the frames before `first` are dropped,
+// with the end-of-show fade the live output applies.
 std::vector<int16_t> soundOfSpan(Music& music, uint64_t first, uint64_t count) {
     std::vector<int16_t> samples;
     samples.reserve(2 * count);
     uint64_t position = 0;
     SoundtrackLength length;
     length.frames = first + count;
+    length.callback = &Music::liveRenderCallback;
     renderSoundtrack(music.player(), length, [&](const int16_t* pcm, uint32_t frames) {
         const uint64_t skip = position < first ? std::min<uint64_t>(first - position, frames) : 0;
         samples.insert(samples.end(), pcm + 2 * skip, pcm + 2 * static_cast<uint64_t>(frames));

@@ -27,6 +27,7 @@ uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, co
     std::vector<int16_t> pcm(2 * static_cast<size_t>(kChunkFrames));
     std::optional<uint64_t> end = length.frames;
     if (!end && !playing(player)) end = length.tailFrames;
+    const AudioRenderCallback callback = length.callback ? length.callback : &Music::renderCallback;
 
     uint64_t done = 0;
     while (!end || done < *end) {
@@ -37,8 +38,8 @@ uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, co
         // While the end is unknown, a call stops at the next event tick, so the
         // tick that ends the song lies at the start or at the end of a call.
         if (!end && wasPlaying && toNextEvent > 0) frames = std::min(frames, toNextEvent);
-        renderPcm16(&Music::renderCallback, &player, scratch.data(), pcm.data(),
-                    static_cast<int32_t>(frames), kPcm16Gain);
+        renderPcm16(callback, &player, scratch.data(), pcm.data(), static_cast<int32_t>(frames),
+                    kPcm16Gain);
         if (!end && wasPlaying && !playing(player)) {
             end = done + toNextEvent + length.tailFrames;
             frames = static_cast<uint32_t>(std::min<uint64_t>(frames, *end - done));

@@ -19,6 +19,9 @@ struct SoundtrackLength {
     // Exactly this many frames, or (empty) to the song's end plus tailFrames.
     std::optional<uint64_t> frames;
     uint32_t tailFrames = 2 * 44100;
+    // What renders each block: the song as it is (Music::renderCallback) unless
+    // a caller wants the sound as the live output plays it.
+    void (*callback)(void* context, float* frames, int32_t frameCount) = nullptr;
 };
 
 // Renders from the player's current position; the player must be set up as

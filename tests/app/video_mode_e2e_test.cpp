@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +57,16 @@ protected:
         return capture("ffmpeg -v error -i '" + file + "' -map 0:" + stream + " -f " + format +
                        " -");
     }
+    // A 16-bit stereo WAV file's samples, interleaved.
+    std::vector<int16_t> readWav(const std::string& file) {
+        SF_INFO info{};
+        SNDFILE* wav = sf_open(file.c_str(), SFM_READ, &info);
+        if (wav == nullptr) return {};
+        std::vector<int16_t> samples(2 * info.frames);
+        samples.resize(2 * sf_readf_short(wav, samples.data(), info.frames));
+        sf_close(wav);
+        return samples;
+    }
     // Files left in the scratch folder other than the fixture's own.
     std::vector<std::string> leftovers() {
         std::vector<std::string> names;
@@ -88,15 +99,41 @@ TEST_F(VideoModeExecutable, LosslessCaptureIsTheFramesAndTheSoundOfTheOfflineMod
     const std::string sound = decode(path("v.mkv"), "a", "s16le");
     ASSERT_EQ(sound.size(), kSampleRate * 4u);
     ASSERT_EQ(run("--wav '" + path("w.wav") + "' --seconds 47 --seed 5"), 0);
-    SF_INFO info{};
-    SNDFILE* wav = sf_open(path("w.wav").c_str(), SFM_READ, &info);
-    ASSERT_NE(wav, nullptr);
-    std::vector<int16_t> samples(2 * info.frames);
-    sf_readf_short(wav, samples.data(), info.frames);
-    sf_close(wav);
+    const std::vector<int16_t> samples = readWav(path("w.wav"));
+    ASSERT_EQ(samples.size(), 2u * 47 * kSampleRate);
     const std::vector<int16_t> span(samples.begin() + 2 * 46 * kSampleRate, samples.end());
     ASSERT_EQ(span.size() * 2, sound.size());
     EXPECT_EQ(std::memcmp(span.data(), sound.data(), sound.size()), 0);
+}
+
+// The root mean square of interleaved 16-bit samples [begin, end).
+double rms(const int16_t* begin, const int16_t* end) {
+    double sum = 0.0;
+    for (const int16_t* s = begin; s < end; ++s) sum += double(*s) * *s;
+    return std::sqrt(sum / double(end - begin));
+}
+
+TEST_F(VideoModeExecutable, SoundFadesOutWithTheShowsLastTwoSeconds) {
+    // 109 s to the end at 2 frames a second: 0.5 s before the fade, then the fade.
+    ASSERT_EQ(run("--video '" + path("v.mkv") + "' --size 16x16 --fps 2 --from 109"), 0)
+        << read("stderr");
+    const std::string decoded = decode(path("v.mkv"), "a", "s16le");
+    ASSERT_EQ(decoded.size(), 5u * kSampleRate / 2 * 4);
+    std::vector<int16_t> sound(decoded.size() / 2);
+    std::memcpy(sound.data(), decoded.data(), decoded.size());
+    ASSERT_EQ(run("--wav '" + path("w.wav") + "' --seconds 111.5"), 0);
+    const std::vector<int16_t> song = readWav(path("w.wav"));
+    ASSERT_EQ(song.size(), 2u * 111 * kSampleRate + kSampleRate);
+    const int16_t* songSpan = song.data() + 2 * 109 * kSampleRate;
+    // Before the fade the song as it is; over the fade's last quarter at most a
+    // quarter of the song's level, and silence at the end.
+    const size_t fadeStart = kSampleRate;  // interleaved samples in 0.5 s
+    EXPECT_EQ(std::memcmp(sound.data(), songSpan, fadeStart * sizeof(int16_t)), 0);
+    const size_t lastQuarter = sound.size() - kSampleRate;
+    EXPECT_GT(rms(songSpan + lastQuarter, songSpan + sound.size()), 100.0);
+    EXPECT_LT(rms(sound.data() + lastQuarter, sound.data() + sound.size()),
+              0.25 * rms(songSpan + lastQuarter, songSpan + sound.size()));
+    EXPECT_LE(std::abs(sound.back()), 1);
 }
 
 TEST_F(VideoModeExecutable, Mp4PlaysWithTheFramesAndSoundOfTheSpan) {
