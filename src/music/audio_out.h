@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace velmora {
 
@@ -12,6 +13,21 @@ namespace velmora {
 // stream's lock, for exactly the frames the device consumes, never more than
 // AudioOut::kMaxFrames at a time.
 using AudioRenderCallback = void (*)(void* context, float* frames, int32_t frameCount);
+
+// Where the feeder stood when the device last asked for frames.
+struct AudioPosition {
+    int64_t framesHanded = 0;  // frames given to the device before that request
+    int64_t atNs = 0;          // Clock::now at the start of that callback
+};
+
+// The feeder's own cost since the stream opened. Every counter is kept by the
+// feeder in preallocated atomics: it never allocates, locks or prints for them.
+struct AudioLoad {
+    int64_t callbacks = 0;
+    int64_t busyNs = 0;         // time spent inside the callbacks, lock wait included
+    int64_t lateCallbacks = 0;  // callbacks that took longer than their buffer lasts
+    int64_t openNs = 0;         // time since the stream opened
+};
 
 // There is one stream per process, so every operation is static.
 class AudioOut {
@@ -36,6 +52,20 @@ public:
     // latency plays. Approximated as the bytes handed to the device minus the
     // device buffer still queued ahead of the speaker.
     static int32_t playPosition();
+    // The feeder's position at its latest callback; empty before the first.
+    // Read without the stream lock, so a long render never holds the caller up.
+    static std::optional<AudioPosition> position();
+    // Frames given to the device since open; call between lock() and unlock().
+    static int64_t framesHandedLocked();
+    // Frames the device keeps queued ahead of the speaker when it asks for more,
+    // as far as SDL tells: one obtained buffer, and none for the disk driver,
+    // which writes each buffer out as soon as it has it.
+    static int32_t latencyFrames();
+    // False under SDL's dummy driver: it plays to nobody, so its position says
+    // nothing about what a listener hears.
+    static bool positionIsHeard();
+    static AudioLoad load();
+
     // gain = volume x 32768; read by the feeder at its next conversion.
     static void setVolume(float volume);
     // With SDL the device pulls frames when it needs them, so there is no wait

@@ -15,7 +15,8 @@ Music::Music(const uint8_t* songImage, size_t songSize, ClockFunction clock)
     : songImage_(songImage),
       songSize_(songSize),
       player_(std::make_unique<SongPlayer>()),
-      clock_(clock ? std::move(clock) : ClockFunction(&Clock::now)) {}
+      clock_(clock ? std::move(clock) : ClockFunction(&Clock::now)),
+      heard_(clock_, static_cast<int32_t>(kSampleRate)) {}
 
 Music::~Music() {
     AudioOut::close();
@@ -52,14 +53,30 @@ void Music::play(int64_t startMs, bool withAudio) {
     }
     // Rewinds and re-initialises the synthesizer (dropping what the pre-scan
     // left in it) and sets the player Playing: the feeder's next render call
-    // starts the music. The player is Stopped until here, so a render call
-    // running meanwhile writes silence and touches nothing else.
+    // starts the music. Under the stream lock, so that the frames handed to the
+    // device before it are known: the song's first frame is the next one.
+    if (audioOpen_) AudioOut::lock();
     player_->seek(static_cast<int32_t>(startMs));
+    const int64_t songStartFrames = audioOpen_ ? AudioOut::framesHandedLocked() : 0;
+    if (audioOpen_) AudioOut::unlock();
     startTimeNs_ = clock_() - startMs * 1'000'000;
+
+    HeardSongClock::PositionFunction device;
+    int64_t latencyFrames = 0;
+    if (audioOpen_ && AudioOut::positionIsHeard()) {
+        latencyFrames = AudioOut::latencyFrames();
+        device = [songStartFrames, latencyFrames]() -> std::optional<DevicePosition> {
+            const auto position = AudioOut::position();
+            if (!position) return std::nullopt;
+            return DevicePosition{position->framesHanded - songStartFrames - latencyFrames,
+                                  position->atNs};
+        };
+    }
+    heard_.start(startMs, std::move(device), latencyFrames);
 }
 
 void Music::update() {
-    advanceTo((clock_() - startTimeNs_ - kSyncDelayNs) / 1'000'000);
+    advanceTo(heard_.songMs());
 }
 
 void Music::advanceTo(int64_t songMs) {

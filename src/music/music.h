@@ -1,6 +1,6 @@
 // The soundtrack and its link to the picture: owns the song player, starts the
 // music, and keeps one note-time table per channel, built by a silent run
-// through the whole song and then advanced by the clock alone.
+// through the whole song and then advanced to the song time the listener hears.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "music/channel_notes.h"
+#include "music/heard_song_clock.h"
 
 namespace velmora {
 
@@ -19,8 +20,6 @@ public:
     // A clock reading in signed 64-bit nanoseconds.
     using ClockFunction = std::function<int64_t()>;
 
-    // The note tables trail the time since playback started by this much.
-    static constexpr int64_t kSyncDelayNs = 200'000'000;
     static constexpr uint32_t kSampleRate = 44100;
 
     // Plays the song image of size bytes (which must outlive the object). The
@@ -43,9 +42,12 @@ public:
     // The silent pre-scan from startMs, the note tables, the audio output, and
     // the player set Playing from startMs.
     void play(int64_t startMs, bool withAudio = true);
-    // Advances every table to the clock's song time, 200 ms behind the time
-    // since playback started.
+    // Advances every table to the song time heard now: the audio device's
+    // position less its latency, carried forward by the clock between its
+    // callbacks; the plain clock when no device plays to a listener.
     void update();
+    // Moves the picture's song time later (positive) or earlier against the sound.
+    void setAvOffsetMs(int64_t offsetMs) { heard_.setOffsetMs(offsetMs); }
     // Advances every table to songMs (what update does with the clock's time).
     void advanceTo(int64_t songMs);
 
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<SongPlayer> player_;
     int64_t startTimeNs_ = 0;
     ClockFunction clock_;
+    HeardSongClock heard_;
     bool audioOpen_ = false;
 };
 

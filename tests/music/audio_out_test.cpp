@@ -7,8 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/clock.h"
 
 namespace velmora {
 namespace {
@@ -144,6 +147,31 @@ TEST(RenderPcm16, SplitsLargeRequestsIntoBlocksOfAtMost16384Frames) {
         EXPECT_EQ(out[sample], 7);
         EXPECT_EQ(out[sample + 1], 7);
     }
+}
+
+TEST_F(AudioOutTest, ReportsItsPositionAndLoadWithoutTheStreamLock) {
+    ASSERT_TRUE(AudioOut::open(Recorder::render, &recorder));
+    ASSERT_TRUE(waitForCalls(recorder, 3));
+    // Inside the lock no callback is half done: the latest one started after
+    // every earlier frame was handed, and its own frames are handed now.
+    AudioOut::lock();
+    const auto position = AudioOut::position();
+    const int64_t handed = AudioOut::framesHandedLocked();
+    const int64_t rendered = recorder.frames;
+    AudioOut::unlock();
+    ASSERT_TRUE(position.has_value());
+    EXPECT_EQ(handed, rendered);
+    EXPECT_LT(position->framesHanded, handed);
+    EXPECT_GE(position->framesHanded, handed - AudioOut::kMaxFrames);
+    EXPECT_LE(position->atNs, Clock::now());
+
+    const AudioLoad load = AudioOut::load();
+    EXPECT_GE(load.callbacks, 3);
+    EXPECT_GT(load.busyNs, 0);
+    EXPECT_LT(load.busyNs, load.openNs);
+    // Neither test driver plays to anyone with a buffer queued ahead of it.
+    EXPECT_EQ(AudioOut::latencyFrames(), 0);
+    EXPECT_EQ(AudioOut::positionIsHeard(), std::string(std::getenv("SDL_AUDIODRIVER")) != "dummy");
 }
 
 }  // namespace

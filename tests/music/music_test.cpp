@@ -23,9 +23,9 @@ protected:
         music_.start(false);
         ASSERT_TRUE(music_.player().loaded());
     }
-    // Puts the clock at song time ms (the tables trail playback by 200 ms).
+    // Puts the clock at song time ms (without an audio device, the clock).
     void updateAtSongTime(int64_t ms) {
-        nowNs_ = kStartNs + Music::kSyncDelayNs + ms * kMs;
+        nowNs_ = kStartNs + ms * kMs;
         music_.update();
     }
     int64_t nowNs_ = kStartNs;
@@ -79,17 +79,18 @@ TEST_F(MusicTest, BeforeTheFirstUpdate) {
     EXPECT_EQ(ch4.hitCount(0), 0);
 }
 
-TEST_F(MusicTest, UpdatesFollowTheClock200MsBehind) {
+TEST_F(MusicTest, WithoutAudioUpdatesFollowTheClock) {
     const ChannelNotes& ch4 = music_.channel(4);
-    // The first 200 ms give negative song times, which consume nothing.
-    nowNs_ = kStartNs + 50 * kMs;
+    // No delay from the start; the song time is truncated toward zero.
+    nowNs_ = kStartNs + 50 * kMs + kMs / 2;
     music_.update();
-    EXPECT_EQ(ch4.nowMs, -150);
-    EXPECT_EQ(ch4.timeUntil(0), 8834);
-    // The song time is truncated toward zero: -0.5 ms is 0.
-    nowNs_ = kStartNs + Music::kSyncDelayNs - kMs / 2;
+    EXPECT_EQ(ch4.nowMs, 50);
+    EXPECT_EQ(ch4.timeUntil(0), 8634);
+    // --av-offset moves the picture's song time against the sound.
+    music_.setAvOffsetMs(30);
     music_.update();
-    EXPECT_EQ(ch4.nowMs, 0);
+    EXPECT_EQ(ch4.nowMs, 20);
+    music_.setAvOffsetMs(0);
 
     updateAtSongTime(8683);
     EXPECT_EQ(ch4.hitCount(0), 0);
@@ -147,7 +148,6 @@ TEST_F(MusicTest, PlayingFromLaterSetsTheClockBack) {
     // The tables hold the whole song again (events before the start too), and
     // the first update consumes those already due.
     EXPECT_EQ(music_.channel(4).hitCount(0), 0);
-    nowNs_ += Music::kSyncDelayNs;
     music_.update();
     EXPECT_EQ(music_.channel(4).nowMs, 10000);
     EXPECT_GT(music_.channel(4).hitCount(0), 0);
