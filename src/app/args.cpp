@@ -188,19 +188,30 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* to = app.add_option("--to", toSeconds, "show time where --video ends")->type_name("S");
     auto* start = app.add_option("--start", startSeconds, "play the live show from show time S")
                       ->type_name("S");
+    auto* scale = app.add_option("--scale", options.scale,
+                                 "render every pass at F x the size, scaled up (0.1 to 1)")
+                      ->type_name("F");
+    auto* avOffset =
+        app.add_option("--av-offset", options.avOffsetMs,
+                       "show the live picture MS later (+) or earlier (-) against the sound")
+            ->type_name("MS");
+    auto* stats =
+        app.add_flag("--stats", options.stats,
+                     "print frame rates per scene and the sound's load when the show ends");
 
-    for (CLI::Option* number : {frame, size, secondsOption, seedOption, fps, from, to, start}) {
+    for (CLI::Option* number :
+         {frame, size, secondsOption, seedOption, fps, from, to, start, scale, avOffset}) {
         number->transform(kNumberText);
     }
     // Mode options first: the first one given is the mode, and a second is refused.
     const std::vector<ModeRow> modes = {
-        {frame, "--frame", {size, out, fps, song}},
+        {frame, "--frame", {size, out, fps, song, scale}},
         {wav, "--wav", {secondsOption, song, seedOption}},
         {events, "--events", {song}},
         {exportSong, "--export-song", {song}},
-        {video, "--video", {size, fps, from, to, song, seedOption}},
-        {start, "--start", {positional, song, seedOption}},
-        {nullptr, "the live show", {positional, song, seedOption}},
+        {video, "--video", {size, fps, from, to, song, seedOption, scale}},
+        {start, "--start", {positional, song, seedOption, scale, avOffset, stats}},
+        {nullptr, "the live show", {positional, song, seedOption, scale, avOffset, stats}},
     };
 
     try {
@@ -271,7 +282,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (fps->count() > 0 && (options.fps < 1 || options.fps > 1000)) {
         return failure("--fps must be between 1 and 1000");
     }
-
+    if (scale->count() > 0 && !(options.scale >= 0.1 && options.scale <= 1.0)) {
+        return failure("--scale must be a number from 0.1 to 1");
+    }
     if (frame->count() > 0) options.frameSeconds = frameSeconds;
     if (wav->count() > 0) options.wavPath = wavPath;
     if (secondsOption->count() > 0) options.seconds = seconds;

@@ -43,7 +43,8 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     auto out = OutputFile::open(request.outPath, &error);
     if (!out) return fail(2, error);
 
-    const auto show = OfflineShow::create(request.width, request.height, build, &error);
+    const auto show =
+        OfflineShow::create(request.width, request.height, build, &error, request.scale);
     if (!show) return fail(1, error);
     const double seconds = std::min(request.showSeconds, kLatestSeconds);
     const bool pastTheEnd =
@@ -65,6 +66,7 @@ int runFrame(const Options& options, const SceneBuilder& build) {
         request.height = options.sizeHeight;
     }
     request.outPath = options.outPath;
+    request.scale = options.scale;
 
     std::string error;
     const auto song = chooseSong(options, error);

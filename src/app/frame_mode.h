@@ -21,6 +21,8 @@ struct FrameRequest {
     int32_t width = kDefaultFrameWidth;
     int32_t height = kDefaultFrameHeight;
     std::string outPath;
+    // Every pass renders at this share of the size; the picture is scaled up.
+    double scale = 1.0;
     // The music-sync values the frame is drawn with; when empty the music rows
     // are not fed.
     std::optional<dudarud::SyncSource> sync;

@@ -7,10 +7,13 @@
 namespace velmora {
 
 std::unique_ptr<OfflineShow> OfflineShow::create(int32_t width, int32_t height,
-                                                 const SceneBuilder& build, std::string* error) {
+                                                 const SceneBuilder& build, std::string* error,
+                                                 double scale) {
     std::unique_ptr<OfflineShow> show(new OfflineShow);
     show->width_ = width;
     show->height_ = height;
+    show->renderWidth_ = dudarud::scaledSize(width, scale);
+    show->renderHeight_ = dudarud::scaledSize(height, scale);
     std::string why;
     show->context_ = HeadlessContext::create(width, height, &why);
     if (!show->context_) {
@@ -25,7 +28,10 @@ std::unique_ptr<OfflineShow> OfflineShow::create(int32_t width, int32_t height,
         return nullptr;
     }
     try {
-        build(*show->sequence_, width, height);
+        build(*show->sequence_, show->renderWidth_, show->renderHeight_);
+        if (show->renderWidth_ != width || show->renderHeight_ != height) {
+            show->sequence_->scaleUpTo(width, height);
+        }
     } catch (const dudarud::BuildError& buildError) {
         *error = std::string("cannot build the show: ") + buildError.what();
         return nullptr;
@@ -40,7 +46,7 @@ OfflineShow::~OfflineShow() = default;
 bool OfflineShow::draw(int64_t showNs, const dudarud::SyncSource* sync) {
     // The clock stands still at the frame's moment for every reading of the frame.
     nowNs_ = sequence_->startTime + showNs;
-    dudarud::feedUniforms(*sequence_, width_, height_, sequence_->sceneTimeMs(), sync);
+    dudarud::feedUniforms(*sequence_, renderWidth_, renderHeight_, sequence_->sceneTimeMs(), sync);
     return !sequence_->render();
 }
 

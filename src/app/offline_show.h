@@ -19,10 +19,12 @@ using SceneBuilder = std::function<void(dudarud::SceneSequence&, int32_t, int32_
 
 class OfflineShow {
 public:
-    // The context, the GL entry points and the scenes at width x height. On
-    // failure returns null and says why in *error.
+    // The context, the GL entry points and the scenes at width x height; with a
+    // scale below 1 every pass renders at that share of the size and the
+    // picture is scaled up. On failure returns null and says why in *error.
     static std::unique_ptr<OfflineShow> create(int32_t width, int32_t height,
-                                               const SceneBuilder& build, std::string* error);
+                                               const SceneBuilder& build, std::string* error,
+                                               double scale = 1.0);
     ~OfflineShow();
 
     // Feeds the frame's uniforms (the music rows when sync is given) and draws
@@ -42,8 +44,10 @@ private:
     std::unique_ptr<HeadlessContext> context_;
     std::unique_ptr<dudarud::SceneSequence> sequence_;
     int64_t nowNs_ = 0;  // the sequence's clock: stands still at the frame's moment
-    int32_t width_ = 0;
+    int32_t width_ = 0;  // the picture's size
     int32_t height_ = 0;
+    int32_t renderWidth_ = 0;  // the passes' size
+    int32_t renderHeight_ = 0;
 };
 
 }  // namespace velmora

@@ -16,9 +16,9 @@ struct Options {
 
     // --frame SECONDS --size WxH --out FILE.png
     std::optional<double> frameSeconds;
-    int32_t sizeWidth = 0;   // from --size, 0 when not given
+    int32_t sizeWidth = 0;  // from --size, 0 when not given
     int32_t sizeHeight = 0;
-    std::string outPath;     // --out
+    std::string outPath;  // --out
 
     // --wav FILE [--seconds S]
     std::optional<std::string> wavPath;
@@ -40,6 +40,16 @@ struct Options {
 
     // --start S: play the live show from show time S.
     std::optional<double> startSeconds;
+
+    // --scale F: every pass renders at F x the size, scaled up to the output
+    // (live show, --frame, --video).
+    double scale = 1.0;
+    // --av-offset MS: the live show's picture later (+) or earlier (-) against
+    // the sound.
+    int32_t avOffsetMs = 0;
+    // --stats: the live show prints frame rates per scene and the audio
+    // callback's load when it ends.
+    bool stats = false;
 };
 
 }  // namespace velmora

@@ -11,8 +11,11 @@
 
 #include "app/frame_loop.h"
 #include "app/modes.h"
+#include "app/show_stats.h"
 #include "app/song_choice.h"
+#include "music/audio_out.h"
 #include "music/music.h"
+#include "platform/clock.h"
 #include "platform/gl_loader.h"
 #include "platform/startup_error.h"
 #include "platform/window.h"
@@ -81,10 +84,15 @@ int runShow(const Options& options) {
     // output closes before the player goes.
     if (options.seed) setLfoSeed(*options.seed);
     Music music(song->data(), song->size());
+    music.setAvOffsetMs(options.avOffsetMs);
     music.load();
     music.play(startMs);
+    // --scale renders every pass smaller and scales the last one up to the window.
+    const int32_t renderWidth = dudarud::scaledSize(width, options.scale);
+    const int32_t renderHeight = dudarud::scaledSize(height, options.scale);
     try {
-        dudarud::buildShow(sequence, width, height);
+        dudarud::buildShow(sequence, renderWidth, renderHeight);
+        if (renderWidth != width || renderHeight != height) sequence.scaleUpTo(width, height);
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
         reportStartupError(std::string("The show could not be built: ") + buildError.what());
@@ -96,14 +104,29 @@ int runShow(const Options& options) {
     sequence.restartClock();
     sequence.startTime -= startMs * 1'000'000;
 
+    // --stats: each frame's time, from its start to the next frame's, goes to
+    // the scene it drew.
+    FrameStats frameStats(sequence.scenes.size());
+    int64_t frameStartNs = 0;
+    int statsScene = -1;
+    auto endFrameForStats = [&](int64_t nowNs) {
+        if (statsScene >= 0) frameStats.add(static_cast<size_t>(statsScene), nowNs - frameStartNs);
+    };
+
     FrameSteps steps;
     steps.pump = [&] { window->pump(); };
     steps.draw = [&] {
+        if (options.stats) {
+            const int64_t nowNs = Clock::now();
+            endFrameForStats(nowNs);
+            frameStartNs = nowNs;
+            statsScene = sequence.currentSceneIndex();
+        }
         // The scene time is read once for the uniforms; render reads the clock again
         // to choose the scene, then flushes and finishes all GL work.
         const int64_t sceneTimeMs = sequence.sceneTimeMs();
         const dudarud::SyncSource sync = syncSourceOf(music);
-        dudarud::feedUniforms(sequence, width, height, sceneTimeMs, &sync);
+        dudarud::feedUniforms(sequence, renderWidth, renderHeight, sceneTimeMs, &sync);
         const bool over = sequence.render();
         if (!over) window->present();
         return !over;
@@ -111,7 +134,19 @@ int runShow(const Options& options) {
     // The note-time tables advance to the music's clock after the frame, so the
     // next frame's uniforms come from this update.
     steps.afterDraw = [&] { music.update(); };
-    runFrameLoop(window->keys, steps);
+    const LoopExit exit = runFrameLoop(window->keys, steps);
+
+    if (options.stats) {
+        // An Escape ends the frame in progress; the frame that found the show
+        // over drew nothing.
+        if (exit == LoopExit::Escape) endFrameForStats(Clock::now());
+        std::vector<std::string> sceneNames;
+        for (const auto& scene : sequence.scenes) sceneNames.push_back(scene.root->name);
+        // Read while the audio output is still open: the music closes it.
+        const AudioLoad load = AudioOut::load();
+        std::fputs(formatStats(frameStats, sceneNames, music.audioOpen() ? &load : nullptr).c_str(),
+                   stdout);
+    }
 
     // Teardown in reverse: music, then the scene sequence, then the window (the
     // unique_ptr releases the context and closes the window on return).

@@ -129,6 +129,7 @@ const std::array<const char*, 32> GlLoader::kCalledNames = {
 
 std::array<void*, GlLoader::kEntryCount> GlLoader::entryPoints{};
 void* GlLoader::programInfoLog = nullptr;
+void* GlLoader::blitFramebuffer = nullptr;
 
 void GlLoader::setDriverLookup(Lookup lookup) { gDriverLookup = std::move(lookup); }
 
@@ -139,6 +140,7 @@ void GlLoader::load(const Lookup& driver, const Lookup& fallback) {
         entryPoints[slot] = resolve(kNames[slot], driver, fallback);
     }
     programInfoLog = resolve("glGetProgramInfoLog", driver, fallback);
+    blitFramebuffer = resolve("glBlitFramebuffer", driver, fallback);
 }
 
 std::vector<std::string> GlLoader::missingCalledEntryPoints() {
@@ -151,6 +153,7 @@ std::vector<std::string> GlLoader::missingCalledEntryPoints() {
         }
     }
     if (programInfoLog == nullptr) missing.emplace_back("glGetProgramInfoLog");
+    if (blitFramebuffer == nullptr) missing.emplace_back("glBlitFramebuffer");
     return missing;
 }
 

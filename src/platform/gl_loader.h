@@ -27,6 +27,8 @@ struct GlLoader {
     static std::array<void*, kEntryCount> entryPoints;
     // Diagnostics the start-up checks use beyond the table (compile and link logs).
     static void* programInfoLog;
+    // The scaled-up copy of a picture rendered smaller than its window.
+    static void* blitFramebuffer;
 
     // The lookup of the context that is current; each platform context sets it.
     static void setDriverLookup(Lookup lookup);
@@ -177,3 +179,4 @@ enum : int {
 #define glValidateProgram (reinterpret_cast<PFNGLVALIDATEPROGRAMPROC>(::velmora::GlLoader::entryPoints[::velmora::gl_slot::ValidateProgram]))
 #define glUniform1fv (reinterpret_cast<PFNGLUNIFORM1FVPROC>(::velmora::GlLoader::entryPoints[::velmora::gl_slot::Uniform1fv]))
 #define glGetProgramInfoLog (reinterpret_cast<PFNGLGETPROGRAMINFOLOGPROC>(::velmora::GlLoader::programInfoLog))
+#define glBlitFramebuffer (reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(::velmora::GlLoader::blitFramebuffer))

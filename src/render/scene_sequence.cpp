@@ -1,6 +1,8 @@
 // Scene list, show clock and the full-screen quad.
 #include "render/scene_sequence.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/clock.h"
@@ -46,6 +48,14 @@ void SceneSequence::createQuad() {
     glBindVertexArray(0);
 }
 
+void SceneSequence::scaleUpTo(int32_t width, int32_t height) {
+    outputWidth = width;
+    outputHeight = height;
+    for (const Scene& scene : scenes) {
+        if (scene.root->fboId == 0) scene.root->createRenderTarget();
+    }
+}
+
 int64_t SceneSequence::elapsedMs() const {
     return velmora::Clock::elapsedMs(startTime, clock_());
 }
@@ -80,6 +90,13 @@ bool SceneSequence::render() {
         end += scene.durationMs;
         if (elapsed < end) {
             scene.render();
+            if (scene.root->fboId != 0) {
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
+                glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+                glBlitFramebuffer(0, 0, scene.root->width, scene.root->height, 0, 0, outputWidth,
+                                  outputHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            }
             over = false;
             break;
         }
@@ -88,6 +105,10 @@ bool SceneSequence::render() {
     glFlush();
     glFinish();
     return over;
+}
+
+int32_t scaledSize(int32_t size, double scale) {
+    return std::max<int32_t>(1, static_cast<int32_t>(std::lround(size * scale)));
 }
 
 }  // namespace dudarud

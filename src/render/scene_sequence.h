@@ -26,6 +26,11 @@ public:
     SceneSequence& operator=(const SceneSequence&) = delete;
 
     void createQuad();
+    // Shows the scenes, built smaller than the window, at width x height: each
+    // scene's last pass draws into a texture of its own, and render() copies it
+    // up to the window with linear filtering. Call once the scenes are appended;
+    // throws BuildError when such a texture cannot be made.
+    void scaleUpTo(int32_t width, int32_t height);
     // Puts the show's time 0 at a fresh clock reading (the end of start-up).
     void restartClock() { startTime = clock_(); }
 
@@ -44,9 +49,14 @@ public:
     int64_t startTime = 0;      // clock reading at show time 0, nanoseconds
     GLuint vao = 0;             // the quad's vertex array
     GLuint vbo = 0;             // the quad's vertex buffer
+    int32_t outputWidth = 0;    // window size the pictures are scaled up to;
+    int32_t outputHeight = 0;   // 0 when the last passes draw into it directly
 
 private:
     ClockFunction clock_;
 };
+
+// A render size of size x scale pixels, never below 1.
+int32_t scaledSize(int32_t size, double scale);
 
 }  // namespace dudarud

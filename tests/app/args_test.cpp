@@ -128,6 +128,16 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         {"--seed", ""},
         {"--wav", "a.wav", "--seed", " "},
         {"--wav", "a.wav", "--seconds", "0.00001"},
+        {"--scale", "0"},
+        {"--scale", "1.5"},
+        {"--scale", "nan"},
+        {"--scale", "0.09"},
+        {"--scale", "half"},
+        {"--av-offset", "12.5"},
+        {"--av-offset", "2147483648"},
+        {"--wav", "a.wav", "--av-offset", "20"},
+        {"--frame", "1", "--out", "a.png", "--stats"},
+        {"--events", "--scale", "0.5"},
     };
     for (const auto& args : cases) {
         const ParseResult result = parse(args);
@@ -223,6 +233,23 @@ TEST(ParseOptions, ToolModeOptionsReachTheRecord) {
         EXPECT_EQ(r.options->startSeconds, 30.0);
         EXPECT_EQ(r.options->width, 320);
         EXPECT_FALSE(r.options->fullscreen);
+        EXPECT_EQ(r.options->scale, 1.0);
+        EXPECT_EQ(r.options->avOffsetMs, 0);
+        EXPECT_FALSE(r.options->stats);
+    }
+    {
+        const auto r =
+            parse({"--scale", "0.1", "--av-offset", "-40", "--stats", "640", "360", "0"});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->scale, 0.1);
+        EXPECT_EQ(r.options->avOffsetMs, -40);
+        EXPECT_TRUE(r.options->stats);
+        EXPECT_EQ(r.options->width, 640);
+    }
+    {
+        const auto r = parse({"--frame", "1", "--out", "a.png", "--scale=0.25"});
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->scale, 0.25);
     }
 }
 

@@ -51,6 +51,13 @@ TEST(GlLoader, ReportsMissingCalledEntryPointsByName) {
     },
                    [](const char*) -> void* { return nullptr; });
     EXPECT_THAT(GlLoader::missingCalledEntryPoints(), ::testing::ElementsAre("glLinkProgram"));
+    // The names resolved beside the table count too.
+    for (const std::string outside : {"glGetProgramInfoLog", "glBlitFramebuffer"}) {
+        GlLoader::load(
+            [&](const char* name) -> void* { return name == outside ? nullptr : address(0x1000); },
+            [](const char*) -> void* { return nullptr; });
+        EXPECT_THAT(GlLoader::missingCalledEntryPoints(), ::testing::ElementsAre(outside));
+    }
 
     // Entry points the engine never calls may stay null.
     GlLoader::load([](const char* name) -> void* {

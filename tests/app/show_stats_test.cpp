@@ -1,0 +1,58 @@
+// The --stats report: the per-scene summaries and the lines it prints.
+#include "app/show_stats.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kMs = 1'000'000;
+
+FrameStats framesOf(int64_t fast, int64_t slow) {
+    FrameStats stats(2);
+    for (int64_t i = 0; i < fast; ++i) stats.add(0, 10 * kMs);
+    for (int64_t i = 0; i < slow; ++i) stats.add(0, 50 * kMs);
+    return stats;
+}
+
+TEST(FrameStats, SummarisesEachScenesFrames) {
+    struct Case {
+        int64_t fast, slow;
+        double meanFps, p95Ms;
+    };
+    const Case cases[] = {
+        {95, 5, 100 / 1.2, 10.0},   // exactly 95 in 100 within 10 ms
+        {94, 6, 100 / 1.24, 50.0},  // one more slow frame tips it
+        {1, 0, 100.0, 10.0},
+        {0, 1, 20.0, 50.0},
+    };
+    for (const Case& c : cases) {
+        const FrameStats::Summary s = framesOf(c.fast, c.slow).summary(0);
+        EXPECT_EQ(s.frames, c.fast + c.slow);
+        EXPECT_NEAR(s.meanFps, c.meanFps, 1e-9) << c.fast << "+" << c.slow;
+        EXPECT_DOUBLE_EQ(s.p95FrameMs, c.p95Ms) << c.fast << "+" << c.slow;
+    }
+    // A scene never reached, or out of range, has no frames.
+    EXPECT_EQ(framesOf(3, 0).summary(1).frames, 0);
+    EXPECT_EQ(framesOf(3, 0).summary(7).frames, 0);
+}
+
+TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
+    const FrameStats stats = framesOf(95, 5);
+    AudioLoad load;
+    load.callbacks = 43;
+    load.busyNs = 23 * kMs;
+    load.lateCallbacks = 1;
+    load.openNs = 1000 * kMs;
+    EXPECT_EQ(formatStats(stats, {"intro", "graveyard"}, &load),
+              "velmora: stats: scene 1 (intro): 100 frames, 83.3 fps mean, 95th percentile frame "
+              "time 10.0 ms\n"
+              "velmora: stats: scene 2 (graveyard): 0 frames, 0.0 fps mean, 95th percentile "
+              "frame time 0.0 ms\n"
+              "velmora: stats: sound: the audio callback used 2.3% of one core, 1 of 43 "
+              "callbacks late\n");
+    EXPECT_EQ(formatStats(stats, {}, nullptr), "velmora: stats: sound: no audio device\n");
+}
+
+}  // namespace
+}  // namespace velmora
