@@ -107,6 +107,30 @@ offscreen-driver)
     grep -q "^Error: SDL chose its \"offscreen\" video driver" "$work/err" ||
         fail "stderr lacks the message"
     ;;
+stats)
+    # --stats from the graveyard's last second into the corridor, with SDL's
+    # dummy audio, scaled down and with the picture moved: a line per scene and
+    # one for the sound, which must not have missed a buffer. The window opens
+    # before the shaders are built, which takes seconds with a cold shader cache
+    # on a busy machine: the Escape comes late enough to find the corridor.
+    in_xvfb
+    SDL_AUDIODRIVER=dummy timeout -k 5 90 "$velmora" --stats --scale 0.5 --av-offset 30 \
+        --start 68.5 200 100 0 >"$work/out" 2>"$work/err" &
+    pid=$!
+    id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\""
+    sleep 12
+    kill -0 "$pid" 2>/dev/null || fail "the show ended on its own"
+    xdotool key --window "$id" Escape
+    wait_exit "$pid" 60
+    [ "$status" = 0 ] || fail "exit status after Escape: $status"
+    sed 's/^/  stdout: /' "$work/out"
+    frames() { sed -n "s/^velmora: stats: scene $1 ([a-zA-Z]*): \([0-9]*\) frames, .* fps mean, 95th percentile frame time .* ms$/\1/p" "$work/out"; }
+    [ "$(frames 1)" = 0 ] || fail "the intro, never shown, drew frames: '$(frames 1)'"
+    [ "$(frames 2)" -gt 0 ] 2>/dev/null || fail "no graveyard frames: '$(frames 2)'"
+    [ "$(frames 3)" -gt 0 ] 2>/dev/null || fail "no corridor frames: '$(frames 3)'"
+    grep -Eq "^velmora: stats: sound: the audio callback used [0-9.]+% of one core, 0 of [1-9][0-9]* callbacks late$" \
+        "$work/out" || fail "no sound line with zero late callbacks"
+    ;;
 bad-argument)
     for args in "abc 600" "800 x600" "0 600 0" "800 99999999999" "--no-such-option"; do
         status=0
