@@ -285,6 +285,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (scale->count() > 0 && !(options.scale >= 0.1 && options.scale <= 1.0)) {
         return failure("--scale must be a number from 0.1 to 1");
     }
+
     if (frame->count() > 0) options.frameSeconds = frameSeconds;
     if (wav->count() > 0) options.wavPath = wavPath;
     if (secondsOption->count() > 0) options.seconds = seconds;
