@@ -169,7 +169,8 @@ int runVideo(const Options& options) {
         return endByStopSignal();
     }
 
-    auto show = OfflineShow::create(settings.width, settings.height, dudarud::buildShow, &error);
+    auto show = OfflineShow::create(settings.width, settings.height, dudarud::buildShow, &error,
+                                    options.scale);
     if (!show) return fail(kExitEnvironment, error);
 
     settings.outputFd = output->fd();

@@ -106,6 +106,22 @@ TEST_F(VideoModeExecutable, LosslessCaptureIsTheFramesAndTheSoundOfTheOfflineMod
     EXPECT_EQ(std::memcmp(span.data(), sound.data(), sound.size()), 0);
 }
 
+TEST_F(VideoModeExecutable, ScaledCaptureHoldsTheScaledFrame) {
+    ASSERT_EQ(run("--video '" + path("v.mkv") +
+                  "' --size 64x36 --fps 10 --from 46 --to 46.1 --scale 0.5"),
+              0)
+        << read("stderr");
+    EXPECT_EQ(probeVideo(path("v.mkv")), "64,36,1\n");
+    const std::string captured = decode(path("v.mkv"), "v", "rawvideo -pix_fmt rgb24");
+    auto frame = [&](const std::string& scale) {
+        EXPECT_EQ(
+            run("--frame 46 --fps 10 --size 64x36" + scale + " --out '" + path("f.png") + "'"), 0);
+        return decode(path("f.png"), "v", "rawvideo -pix_fmt rgb24");
+    };
+    EXPECT_TRUE(captured == frame(" --scale 0.5"));
+    EXPECT_FALSE(captured == frame(""));
+}
+
 // The root mean square of interleaved 16-bit samples [begin, end).
 double rms(const int16_t* begin, const int16_t* end) {
     double sum = 0.0;
