@@ -23,10 +23,10 @@ protected:
         executable_ = std::filesystem::path(binary) / "src" / "app" / "velmora";
         ASSERT_TRUE(std::filesystem::exists(executable_)) << executable_;
         // The test name and the process id keep concurrent runs apart.
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  ("e2e_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                   "_" + std::to_string(::getpid()));
+        folder_ =
+            std::filesystem::path(::testing::TempDir()) /
+            ("e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -34,10 +34,16 @@ protected:
     // Runs the executable with the arguments (quoted as needed by the caller),
     // stdout and stderr into the folder; returns its exit status, -1 if killed.
     int run(const std::string& arguments, int timeoutSeconds = 120) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 " +
-                                    std::to_string(timeoutSeconds) + " '" +
-                                    executable_.string() + "' " + arguments + " >'" +
-                                    path("stdout") + "' 2>'" + path("stderr") + "'";
+        return runProgram(executable_, arguments, timeoutSeconds);
+    }
+    // The same for any program; shellSetup runs first in the same shell and reaches
+    // the program (a limit, an ignored signal), e.g. "ulimit -f 1; ".
+    int runProgram(const std::filesystem::path& program, const std::string& arguments,
+                   int timeoutSeconds = 120, const std::string& shellSetup = "") {
+        const std::string command = shellSetup + "env -u DISPLAY -u WAYLAND_DISPLAY timeout -k 5 " +
+                                    std::to_string(timeoutSeconds) + " '" + program.string() +
+                                    "' " + arguments + " >'" + path("stdout") + "' 2>'" +
+                                    path("stderr") + "'";
         const int raw = std::system(command.c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }

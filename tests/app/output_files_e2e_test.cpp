@@ -1,0 +1,205 @@
+// Every mode that writes a file, end to end, against targets that cannot or must not
+// be written: each ends with the documented status, leaves no temporary file, and
+// leaves whatever was at the target as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../small_file_system.h"
+#include "executable_fixture.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One output-writing mode; "{out}" in its arguments stands for the target.
+struct OutputMode {
+    const char* name;
+    bool songCompiler;  // velmora-songc rather than velmora
+    std::string arguments;
+};
+
+class OutputFilesExecutable : public testing::ExecutableTest {
+protected:
+    void SetUp() override {
+        ExecutableTest::SetUp();
+        songCompiler_ = fs::path(std::getenv("VELMORA_BINARY_DIR")) / "tools" / "velmora-songc";
+        const char* source = std::getenv("VELMORA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        const std::string song =
+            "'" + (fs::path(source) / "data" / "velmora.song").string() + "'";
+        // Each writes more than 1 KiB, so that a file size limit of 1 block stops it midway.
+        modes_ = {
+            {"--frame", false, "--frame 40 --size 160x90 --out {out}"},
+            {"--wav", false, "--wav {out} --seconds 1"},
+            {"--export-song", false, "--export-song {out}"},
+            {"velmora-songc -o", true, song + " -o {out}"},
+            {"velmora-songc --cpp", true, song + " --cpp {out}"},
+        };
+    }
+
+    int runMode(const OutputMode& mode, const fs::path& target, const std::string& setup = "") {
+        std::string arguments = mode.arguments;
+        arguments.replace(arguments.find("{out}"), 5, "'" + target.string() + "'");
+        return runProgram(mode.songCompiler ? songCompiler_ : executable_, arguments, 120, setup);
+    }
+
+    // Name -> content of everything in a folder, so that a temporary file left
+    // behind or any change to what was there shows up.
+    static std::map<std::string, std::string> snapshot(const fs::path& folder) {
+        std::map<std::string, std::string> entries;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::string content = "<not a regular file>";
+            if (entry.is_directory()) content = "<folder>";
+            if (entry.is_character_file()) content = "<character device>";
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path(), std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                content = bytes.str();
+            }
+            entries[entry.path().filename().string()] = content;
+        }
+        return entries;
+    }
+
+    static void writeFile(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+
+    fs::path songCompiler_;
+    std::vector<OutputMode> modes_;
+};
+
+// How the folder of one case is set up; returns the target.
+struct TargetCase {
+    const char* label;
+    int status;
+    fs::path (*prepare)(const fs::path& folder);
+    bool fullDisk = false;        // the folder is a small file system, filled up
+    const char* shellSetup = "";  // conditions the program runs in
+};
+
+fs::path previousFile(const fs::path& folder) {
+    std::ofstream(folder / "out.file", std::ios::binary) << "the previous, good file";
+    return folder / "out.file";
+}
+
+const TargetCase kTargetCases[] = {
+    {"over a previous file", 0, previousFile},
+    {"missing folder", 2, [](const fs::path& folder) { return folder / "missing" / "out.file"; }},
+    {"path through a file", 2,
+     [](const fs::path& folder) { return previousFile(folder) / "out.file"; }},
+    {"existing folder", 2,
+     [](const fs::path& folder) {
+         fs::create_directory(folder / "out.file");
+         return folder / "out.file";
+     }},
+    // A copy of the full-disk device: writing it would succeed or fail without
+    // harm to it, but replacing or removing it would not.
+    {"device node", 2,
+     [](const fs::path& folder) {
+         ::mknod((folder / "out.file").c_str(), S_IFCHR | 0666, makedev(1, 7));
+         return folder / "out.file";
+     }},
+    {"full disk", 2, previousFile, true},
+    // The writes themselves fail part way (the file size limit gives EFBIG).
+    {"write fails midway", 2, previousFile, false, "trap '' XFSZ; ulimit -f 1; "},
+};
+
+TEST_F(OutputFilesExecutable, EveryOutputChangesItsTargetOnlyByACompleteFile) {
+    int caseNumber = 0;
+    for (const OutputMode& mode : modes_) {
+        for (const TargetCase& c : kTargetCases) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + c.label);
+            const fs::path folder = folder_ / ("case" + std::to_string(caseNumber++));
+            fs::create_directories(folder);
+            std::optional<testing::SmallFileSystem> disk;
+            if (c.fullDisk) {
+                disk.emplace(folder, "64k");
+                if (!disk->mounted()) {
+                    std::cout << "skipped " << mode.name << ", full disk: cannot mount a tmpfs\n";
+                    continue;
+                }
+            }
+            const fs::path target = c.prepare(folder);
+            if (c.fullDisk) {
+                std::ofstream filler(folder / "filler", std::ios::binary);
+                const std::string block(1024, 'f');
+                for (int i = 0; i < 128 && filler.write(block.data(), block.size()); ++i) {
+                    filler.flush();
+                }
+            }
+            if (std::string(c.label) == "device node" && !fs::is_character_file(target)) {
+                std::cout << "skipped " << mode.name << ", device node: mknod failed\n";
+                continue;
+            }
+            const auto before = snapshot(folder);
+
+            EXPECT_EQ(runMode(mode, target, c.shellSetup), c.status) << read("stderr");
+
+            const auto after = snapshot(folder);
+            if (c.status == 0) {
+                ASSERT_EQ(after.size(), before.size());
+                EXPECT_NE(after.at(target.filename().string()), "the previous, good file");
+            } else {
+                EXPECT_EQ(after, before);
+                EXPECT_NE(read("stderr").find("cannot write"), std::string::npos) << read("stderr");
+            }
+        }
+    }
+}
+
+// SIGINT while --wav renders the whole song: the program ends by the signal, the
+// temporary file goes, the previous file stays.
+TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
+    const fs::path folder = folder_ / "out";
+    fs::create_directories(folder);
+    const fs::path target = previousFile(folder);
+    const auto before = snapshot(folder);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        ::execl(executable_.c_str(), "velmora", "--wav", target.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // A temporary file with samples in it shows that the writing is under way.
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i) {
+        for (const auto& [name, content] : snapshot(folder)) {
+            writing = writing || (name != target.filename() && content.size() > 44);
+        }
+        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(writing);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+}  // namespace
+}  // namespace velmora
