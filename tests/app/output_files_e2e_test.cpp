@@ -41,8 +41,7 @@ protected:
         songCompiler_ = fs::path(std::getenv("VELMORA_BINARY_DIR")) / "tools" / "velmora-songc";
         const char* source = std::getenv("VELMORA_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
-        const std::string song =
-            "'" + (fs::path(source) / "data" / "velmora.song").string() + "'";
+        const std::string song = "'" + (fs::path(source) / "data" / "velmora.song").string() + "'";
         // Each writes more than 1 KiB, so that a file size limit of 1 block stops it midway.
         modes_ = {
             {"--frame", false, "--frame 40 --size 160x90 --out {out}"},
@@ -199,6 +198,46 @@ TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
     EXPECT_EQ(WTERMSIG(status), SIGINT);
     EXPECT_EQ(snapshot(folder), before);
+}
+
+// A song whose length (a 4.3 s beat, 5865 beats) overflows a WAV file's 32-bit sizes is
+// refused before anything is written, with the way out named; --seconds still renders it.
+TEST_F(OutputFilesExecutable, WavRefusesASongLongerThanAWavFileHolds) {
+    write("long.song",
+          "song\n  ticks_per_quarter 1\n  tempo 0 4294967 4/4 8\n"
+          "patch 0\n  osc1_level 100\n"
+          "channel 0\n  program 0 0\n  note 0 60 100\n  note 5865 60 0\n");
+    const fs::path folder = folder_ / "out";
+    fs::create_directories(folder);
+    const std::string song = " --song '" + path("long.song") + "'";
+    const std::string wav = " --wav '" + (folder / "long.wav").string() + "'";
+
+    EXPECT_EQ(run(song + wav), 2);
+    EXPECT_NE(read("stderr").find("--seconds"), std::string::npos) << read("stderr");
+    EXPECT_TRUE(fs::is_empty(folder));
+
+    EXPECT_EQ(run(song + wav + " --seconds 0.5"), 0) << read("stderr");
+    EXPECT_EQ(fs::file_size(folder / "long.wav"), 44u + 22050u * 4u);
+}
+
+// Standard output is an output like any other: when what was printed cannot be
+// written, the program says so and fails.
+TEST_F(OutputFilesExecutable, StandardOutputThatCannotBeWrittenIsAnError) {
+    if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::pair<fs::path, const char*> commands[] = {
+        {executable_, "--events"},
+        {executable_, "--help"},
+        {songCompiler_, "--help"},
+    };
+    for (const auto& [program, arguments] : commands) {
+        const std::string command =
+            "'" + program.string() + "' " + arguments + " >/dev/full 2>'" + path("stderr") + "'";
+        const int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw)) << arguments;
+        EXPECT_EQ(WEXITSTATUS(raw), 2) << program << " " << arguments;
+        EXPECT_NE(read("stderr").find("cannot write standard output"), std::string::npos)
+            << read("stderr");
+    }
 }
 
 }  // namespace
