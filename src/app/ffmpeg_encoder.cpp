@@ -95,7 +95,9 @@ std::optional<std::string> findOnPath(const std::string& name) {
 std::vector<std::string> ffmpegArguments(const EncoderSettings& s) {
     const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
     std::vector<std::string> args = {
-        "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+        // -xerror: any error fails ffmpeg's exit status; without it a write of the
+        // file's end that fails (a full disk) is printed and ffmpeg still exits 0.
+        "-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-xerror",
         // Input 0: the pictures, raw RGB, top row first, at a fixed frame rate.
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size", size, "-framerate",
         std::to_string(s.fps), "-i", "pipe:" + std::to_string(kVideoFd),

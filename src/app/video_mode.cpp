@@ -195,7 +195,12 @@ int runVideo(const Options& options) {
         output->discard();
         return endByStopSignal();
     }
-    if (!encoder->finish(&error)) return fail(kExitEnvironment, error);
+    if (!encoder->finish(&error)) {
+        // A full disk under ffmpeg is an output that cannot be written, like any other.
+        std::string why;
+        if (output->refusesMoreBytes(&why)) return fail(kExitUsage, why);
+        return fail(kExitEnvironment, error);
+    }
     encoder.reset();
     struct stat written {};
     const uint64_t bytes = ::fstat(output->fd(), &written) == 0 ? written.st_size : 0;

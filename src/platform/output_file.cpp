@@ -264,6 +264,30 @@ bool OutputFile::ensureRoom(uint64_t bytes, std::string* error) const {
     return false;
 }
 
+bool OutputFile::refusesMoreBytes(std::string* why) {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
+    static const char kZeros[64 * 1024] = {};
+    off_t offset = info.st_size;
+    size_t left = sizeof kZeros;
+    bool refused = false;
+    while (left > 0) {
+        const ssize_t written = ::pwrite(fd_, kZeros, left, offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            *why = "cannot write " + quoted(target_) + ": " + std::strerror(errno);
+            refused = true;
+            break;
+        }
+        offset += written;
+        left -= static_cast<size_t>(written);
+    }
+    // The probe's bytes go again; a failure here leaves zeros in a file that is
+    // discarded anyway.
+    (void)!::ftruncate(fd_, info.st_size);
+    return refused;
+}
+
 std::FILE* OutputFile::stream() {
     if (stream_ == nullptr && fd_ >= 0) stream_ = ::fdopen(fd_, "wb");
     return stream_;

@@ -13,7 +13,8 @@
 // An external writer (ffmpeg, say) is given tempPath(): it opens the existing file and
 // truncates it, which is fine. Name the format explicitly (ffmpeg's -f), since the
 // temporary name only ends in the target's extension when the target has one. Call
-// commit() after the writer has exited successfully.
+// commit() after the writer has exited successfully; when it failed,
+// refusesMoreBytes() tells a full disk from a failure of the writer itself.
 //
 // While any OutputFile is open, SIGINT, SIGTERM and SIGHUP remove the temporary files
 // and then end the process by the same signal (exit status 128 + N in a shell).
@@ -46,6 +47,11 @@ public:
     // Flushes, syncs and renames the temporary file into place. On failure the
     // temporary file is removed and the target is left as it was.
     bool commit(std::string* error);
+
+    // After an external writer failed: whether the file itself refuses more bytes
+    // (a full disk, a file size limit), with the reason in *why. It writes zeros past
+    // the end and cuts them off again, so use it only on output about to be discarded.
+    bool refusesMoreBytes(std::string* why);
 
     // Gives up: removes the temporary file now.
     void discard();

@@ -49,6 +49,7 @@ protected:
             {"--export-song", false, "--export-song {out}"},
             {"velmora-songc -o", true, song + " -o {out}"},
             {"velmora-songc --cpp", true, song + " --cpp {out}"},
+            {"--video", false, "--video {out} --size 32x18 --from 40 --to 40.2"},
         };
     }
 
@@ -85,6 +86,9 @@ protected:
     std::vector<OutputMode> modes_;
 };
 
+// --video chooses its container by the name; the other modes take any name.
+constexpr char kTargetName[] = "out.mkv";
+
 // How the folder of one case is set up; returns the target.
 struct TargetCase {
     const char* label;
@@ -95,26 +99,26 @@ struct TargetCase {
 };
 
 fs::path previousFile(const fs::path& folder) {
-    std::ofstream(folder / "out.file", std::ios::binary) << "the previous, good file";
-    return folder / "out.file";
+    std::ofstream(folder / kTargetName, std::ios::binary) << "the previous, good file";
+    return folder / kTargetName;
 }
 
 const TargetCase kTargetCases[] = {
     {"over a previous file", 0, previousFile},
-    {"missing folder", 2, [](const fs::path& folder) { return folder / "missing" / "out.file"; }},
+    {"missing folder", 2, [](const fs::path& folder) { return folder / "missing" / kTargetName; }},
     {"path through a file", 2,
-     [](const fs::path& folder) { return previousFile(folder) / "out.file"; }},
+     [](const fs::path& folder) { return previousFile(folder) / kTargetName; }},
     {"existing folder", 2,
      [](const fs::path& folder) {
-         fs::create_directory(folder / "out.file");
-         return folder / "out.file";
+         fs::create_directory(folder / kTargetName);
+         return folder / kTargetName;
      }},
     // A copy of the full-disk device: writing it would succeed or fail without
     // harm to it, but replacing or removing it would not.
     {"device node", 2,
      [](const fs::path& folder) {
-         ::mknod((folder / "out.file").c_str(), S_IFCHR | 0666, makedev(1, 7));
-         return folder / "out.file";
+         ::mknod((folder / kTargetName).c_str(), S_IFCHR | 0666, makedev(1, 7));
+         return folder / kTargetName;
      }},
     {"full disk", 2, previousFile, true},
     // The writes themselves fail part way (the file size limit gives EFBIG).
@@ -164,40 +168,53 @@ TEST_F(OutputFilesExecutable, EveryOutputChangesItsTargetOnlyByACompleteFile) {
     }
 }
 
-// SIGINT while --wav renders the whole song: the program ends by the signal, the
+// SIGINT in the middle of a long write: the program ends by the signal, the
 // temporary file goes, the previous file stays.
 TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
-    const fs::path folder = folder_ / "out";
-    fs::create_directories(folder);
-    const fs::path target = previousFile(folder);
-    const auto before = snapshot(folder);
+    const std::vector<std::vector<std::string>> commands = {
+        {"--wav"},
+        {"--video", "--size", "32x18", "--from", "0", "--to", "60"},
+    };
+    int caseNumber = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.front());
+        const fs::path folder = folder_ / ("case" + std::to_string(caseNumber++));
+        fs::create_directories(folder);
+        const fs::path target = previousFile(folder);
+        const auto before = snapshot(folder);
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::execl(executable_.c_str(), "velmora", "--wav", target.c_str(), nullptr);
-        ::_exit(127);
-    }
-    // A temporary file with samples in it shows that the writing is under way.
-    bool writing = false;
-    for (int i = 0; i < 3000 && !writing; ++i) {
-        for (const auto& [name, content] : snapshot(folder)) {
-            writing = writing || (name != target.filename() && content.size() > 44);
+        std::vector<std::string> args = {"velmora", command.front(), target.string()};
+        args.insert(args.end(), command.begin() + 1, command.end());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::dup2(quiet, STDERR_FILENO);
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            std::vector<char*> argv;
+            for (auto& arg : args) argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(executable_.c_str(), argv.data());
+            ::_exit(127);
         }
-        if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // A temporary file with more than a header in it shows the writing under way.
+        bool writing = false;
+        for (int i = 0; i < 6000 && !writing; ++i) {
+            for (const auto& [name, content] : snapshot(folder)) {
+                writing = writing || (name != target.filename() && content.size() > 1024);
+            }
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ::kill(child, SIGINT);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(writing);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+        EXPECT_EQ(snapshot(folder), before);
     }
-    ::kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(writing);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_EQ(snapshot(folder), before);
 }
 
 // A song whose length (a 4.3 s beat, 5865 beats) overflows a WAV file's 32-bit sizes is
