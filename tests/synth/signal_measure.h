@@ -44,11 +44,12 @@ inline std::vector<float> sine(double frequency, size_t n, float amplitude = 1.0
     return x;
 }
 
-// Power of each bin 0..n/2 of a Hann-windowed radix-2 FFT; n must be a power of two.
-inline std::vector<double> powerSpectrum(const float* x, size_t n) {
+// Power of each bin 0..n/2 of a radix-2 FFT; n must be a power of two. Hann-windowed
+// unless hann is false (for a sound whose onset matters, zero-padded by the caller).
+inline std::vector<double> powerSpectrum(const float* x, size_t n, bool hann = true) {
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i) {
-        const double window = 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n);
+        const double window = hann ? 0.5 - 0.5 * std::cos(2.0 * M_PI * i / n) : 1.0;
         a[i] = x[i] * window;
     }
     for (size_t i = 1, j = 0; i < n; ++i) {
