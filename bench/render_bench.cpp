@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/frame_mode.h"
+#include "app/offline_show.h"
 #include "headless_show.h"
 #include "render/uniform_feed.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
-
 
 void BM_FeedUniforms(benchmark::State& state) {
     HeadlessShow show(kWidth, kHeight);
@@ -43,6 +43,23 @@ void BM_RenderFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderFrame)->Arg(3500)->Arg(30000)->Arg(90000)->Unit(benchmark::kMillisecond);
+
+// One 1280x720 frame of the scene at show time range(0) ms, every pass rendered
+// at range(1) percent of the size and scaled up (--scale): feed, render, finish.
+void BM_ScaledFrame(benchmark::State& state) {
+    std::string error;
+    const auto show = velmora::OfflineShow::create(1280, 720, dudarud::buildShow, &error,
+                                                   static_cast<double>(state.range(1)) / 100.0);
+    if (!show) return state.SkipWithError(error.c_str());
+    const int64_t showNs = state.range(0) * 1'000'000;
+    show->draw(showNs, nullptr);  // the programs' first draw compiles them
+    for (auto _ : state) benchmark::DoNotOptimize(show->draw(showNs, nullptr));
+}
+BENCHMARK(BM_ScaledFrame)
+    ->ArgNames({"showMs", "scalePercent"})
+    ->ArgsProduct({{3500, 40000, 91500}, {100, 50, 25}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Context, seven programs, one frame and the PNG, as --frame does after start-up.
 void BM_FrameCall(benchmark::State& state) {
