@@ -48,8 +48,9 @@ int compile(int argc, char** argv) {
     app.add_option("input", input, "song source or song image")->required();
     app.add_option("-o,--output", output,
                    "write the song image (or, with --decompile, the source)");
-    app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
-    app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)");
+    auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
+    app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
+        ->needs(cpp);
     app.add_flag("--decompile", decompile, "turn a song image into song source");
     try {
         app.parse(argc, argv);

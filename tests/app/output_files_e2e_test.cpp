@@ -237,6 +237,27 @@ TEST_F(OutputFilesExecutable, WavRefusesASongLongerThanAWavFileHolds) {
     EXPECT_EQ(fs::file_size(folder / "long.wav"), 44u + 22050u * 4u);
 }
 
+// The song compiler keeps the same rule: 2, with a message, for a bad command line
+// or an input it cannot use.
+TEST_F(OutputFilesExecutable, TheSongCompilerRefusesBadCommandLinesWithStatusTwo) {
+    const std::string song =
+        "'" + (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "data" / "velmora.song").string() +
+        "'";
+    const std::string out = " -o '" + path("out.bin") + "'";
+    const std::string cases[] = {
+        "",                                      // no input
+        song + out + " --bogus",                 // unknown option
+        song,                                    // nothing to write
+        song + out + " --symbol kSong",          // --symbol without --cpp
+        "'" + path("missing.song") + "'" + out,  // an input that does not exist
+    };
+    for (const std::string& arguments : cases) {
+        EXPECT_EQ(runProgram(songCompiler_, arguments), 2) << arguments;
+        EXPECT_FALSE(read("stderr").empty()) << arguments;
+        EXPECT_FALSE(fs::exists(path("out.bin"))) << arguments;
+    }
+}
+
 // Standard output is an output like any other: when what was printed cannot be
 // written, the program says so and fails.
 TEST_F(OutputFilesExecutable, StandardOutputThatCannotBeWrittenIsAnError) {
