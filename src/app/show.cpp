@@ -16,6 +16,7 @@
 #include "music/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/exit_status.h"
 #include "platform/gl_loader.h"
 #include "platform/startup_error.h"
 #include "platform/window.h"
@@ -149,8 +150,9 @@ int runShow(const Options& options) {
     }
 
     // Teardown in reverse: music, then the scene sequence, then the window (the
-    // unique_ptr releases the context and closes the window on return).
-    return 0;
+    // unique_ptr releases the context and closes the window on return). The
+    // statistics must have reached standard output for the run to count as done.
+    return finishStandardOutput("velmora", 0);
 }
 
 }  // namespace velmora
