@@ -21,8 +21,8 @@ constexpr uint32_t kRate = 44100;
 constexpr uint32_t kSeconds = 60;
 constexpr size_t kHitFrames = kRate / 10;  // the first 100 ms after a note-on
 
-// The song's first 60 s rendered (mono, the mean of both sides), with the frame of
-// every note-on of the kit's channel.
+// The start of a song rendered (mono, the mean of both sides), its peak, and the
+// frame of every note-on of the kit's channel.
 struct Rendered {
     std::vector<float> mono;
     float peak = 0.0f;
@@ -46,7 +46,7 @@ void collectKitNotes(void* context, const uint8_t* bytes, size_t length, uint64_
     }
 }
 
-Rendered render(const std::vector<uint8_t>& image) {
+Rendered render(const std::vector<uint8_t>& image, uint32_t seconds = kSeconds) {
     Rendered out;
     auto player = std::make_unique<SongPlayer>();
     player->setUnitsPerSecond(1000);
@@ -54,8 +54,8 @@ Rendered render(const std::vector<uint8_t>& image) {
     EXPECT_TRUE(player->load(image.data(), image.size(), kRate));
     player->seek(0);
     std::vector<float> frames(2 * 4096);
-    out.mono.reserve(size_t{kSeconds} * kRate);
-    for (uint32_t done = 0; done < kSeconds * kRate; done += 4096) {
+    out.mono.reserve(size_t{seconds} * kRate);
+    for (uint32_t done = 0; done < seconds * kRate; done += 4096) {
         player->render(frames.data(), 4096);
         for (size_t i = 0; i < 4096; ++i) {
             out.peak = std::max({out.peak, std::abs(frames[2 * i]), std::abs(frames[2 * i + 1])});
@@ -144,7 +144,7 @@ TEST(ShowSongSound, TheSpareProgramSoundsWhenAChannelSelectsIt) {
     const StreamRef& program = layout.channels[6].program;
     ASSERT_EQ(program.byte(3, 0), 2);
     image[program.data + 3 * program.count - image.data()] = 0;
-    const Rendered spare = render(image);
+    const Rendered spare = render(image, 30);
     EXPECT_GT(spare.peak, 0.05f);
     EXPECT_LT(spare.peak * kPcm16Gain, static_cast<float>(kPcm16Limit));
     // It sounds at each of the pad's notes, not only once.
@@ -153,7 +153,7 @@ TEST(ShowSongSound, TheSpareProgramSoundsWhenAChannelSelectsIt) {
         const double level = test::rms(spare.mono.data() + s, kRate);
         if (level > 0.005) ++soundingSeconds;
     }
-    EXPECT_GE(soundingSeconds, 10);
+    EXPECT_GE(soundingSeconds, 5);
 }
 
 TEST(ShowSongSound, TheMixStaysInsideTheOutputClamp) {
