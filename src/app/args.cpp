@@ -205,10 +205,11 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     }
     // Mode options first: the first one given is the mode, and a second is refused.
     const std::vector<ModeRow> modes = {
-        {frame, "--frame", {size, out, fps, song, scale}},
+        // --seed is taken by every mode, so that one command line can be reused for all.
+        {frame, "--frame", {size, out, fps, song, scale, seedOption}},
         {wav, "--wav", {secondsOption, song, seedOption}},
-        {events, "--events", {song}},
-        {exportSong, "--export-song", {song}},
+        {events, "--events", {song, seedOption}},
+        {exportSong, "--export-song", {song, seedOption}},
         {video, "--video", {size, fps, from, to, song, seedOption, scale}},
         {start, "--start", {positional, song, seedOption, scale, avOffset, stats}},
         {nullptr, "the live show", {positional, song, seedOption, scale, avOffset, stats}},

@@ -160,7 +160,7 @@ TEST(ParseOptions, AnOptionTheModeDoesNotReadIsNamed) {
     const Case cases[] = {
         {{"--wav", "a.wav", "--size", "8x8"},
          "--size is not used by --wav (it goes with --frame, --video)"},
-        {{"--events", "--seed", "1"}, "--seed is not used by --events"},
+        {{"--events", "--fps", "30"}, "--fps is not used by --events"},
         {{"--frame", "1", "--out", "a.png", "--seconds", "2"}, "--seconds is not used by --frame"},
         {{"--export-song", "a.bin", "800", "600"}, "WIDTH HEIGHT is not used by --export-song"},
         {{"--out", "a.png"}, "--out is not used by the live show (it goes with --frame)"},
@@ -170,6 +170,25 @@ TEST(ParseOptions, AnOptionTheModeDoesNotReadIsNamed) {
         const ParseResult result = parse(c.args);
         EXPECT_EQ(result.exitStatus, 2) << ::testing::PrintToString(c.args);
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
+    }
+}
+
+// One command line can be reused across modes: every mode takes --seed.
+TEST(ParseOptions, EveryModeTakesSeed) {
+    const std::vector<std::string> modes[] = {
+        {"--frame", "1", "--size", "8x8", "--out", "a.png"},
+        {"--wav", "a.wav"},
+        {"--events"},
+        {"--export-song", "a.bin"},
+        {"--video", "a.mkv", "--size", "8x8"},
+        {"--start", "3"},
+        {"320", "240", "0"},
+    };
+    for (std::vector<std::string> args : modes) {
+        args.insert(args.end(), {"--seed", "7"});
+        const ParseResult result = parse(args);
+        ASSERT_TRUE(result.options) << ::testing::PrintToString(args) << ": " << result.error;
+        EXPECT_EQ(result.options->seed, 7u) << ::testing::PrintToString(args);
     }
 }
 
