@@ -8,10 +8,14 @@
 
 namespace velmora {
 
+// The largest song file read: far beyond any real song (the show's image is a few
+// tens of kilobytes), small enough that reading it cannot exhaust memory.
+inline constexpr uint64_t kMaxSongFileSize = 64u * 1024u * 1024u;
+
 // Reads path and returns a checked song image: the file's bytes when they are a
 // valid image, otherwise (for a text file) the image compiled from it as song
 // source. Nothing, and a message saying why, when the file cannot be read or is
-// neither.
+// neither. Only a regular file of at most kMaxSongFileSize bytes is read.
 std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error);
 
 }  // namespace velmora
