@@ -35,20 +35,33 @@ void Music::load() {
 }
 
 void Music::play(int64_t startMs, bool withAudio) {
+    scanFrom(startMs);
+    startSound(startMs, withAudio);
+}
+
+void Music::playWholeSongFrom(int64_t startMs, bool withAudio) {
+    scanFrom(0);
+    startSound(startMs, withAudio);
+}
+
+void Music::scanFrom(int64_t fromMs) {
     player_->stop();
     AudioOut::close();
     audioOpen_ = false;
     player_->takeNoteEvents();
 
-    player_->seek(static_cast<int32_t>(startMs));
+    player_->seek(static_cast<int32_t>(fromMs));
     // Every event of the song goes to the synthesizer without rendering, and
     // every note is captured with its time.
     while (player_->loaded() && player_->state() == PlayState::Playing) player_->processTick();
     player_->stop();
-    buildTables();
+    scannedNotes_ = player_->takeNoteEvents();
+    rebuildTables();
+}
 
+void Music::startSound(int64_t startMs, bool withAudio) {
     if (withAudio) {
-        audioOpen_ = AudioOut::open(&Music::liveRenderCallback, player_.get());
+        audioOpen_ = AudioOut::open(liveCallback_, liveContext_ ? liveContext_ : player_.get());
         if (!audioOpen_) std::fputs("velmora: no audio device; playing without sound\n", stderr);
     }
     // Rewinds and re-initialises the synthesizer (dropping what the pre-scan
@@ -99,8 +112,21 @@ void Music::liveRenderCallback(void* context, float* frames, int32_t frameCount)
     applyEndFade(frames, static_cast<uint32_t>(frameCount), firstSongFrame);
 }
 
-void Music::buildTables() {
-    buildChannelTables(player_->takeNoteEvents(), channels_);
+void Music::rebuildTables() {
+    channels_.clear();
+    buildChannelTables(scannedNotes_, channels_);
+}
+
+void Music::seekSound(int64_t ms) {
+    if (audioOpen_) AudioOut::lock();
+    player_->seek(static_cast<int32_t>(ms));
+    if (audioOpen_) AudioOut::unlock();
+}
+
+void Music::pauseSound() {
+    if (audioOpen_) AudioOut::lock();
+    player_->stop();
+    if (audioOpen_) AudioOut::unlock();
 }
 
 }  // namespace velmora

@@ -8,12 +8,12 @@
 #include <functional>
 #include <memory>
 
+#include "music/audio_out.h"
 #include "music/channel_notes.h"
 #include "music/heard_song_clock.h"
+#include "music/song_player.h"
 
 namespace velmora {
-
-class SongPlayer;
 
 class Music {
 public:
@@ -42,6 +42,29 @@ public:
     // The silent pre-scan from startMs, the note tables, the audio output, and
     // the player set Playing from startMs.
     void play(int64_t startMs, bool withAudio = true);
+    // The authoring mode's start: the pre-scan runs through the whole song, so
+    // that rebuildTables can set the tables to any song time, and the sound
+    // plays from startMs. Also how it takes a changed song (after setSong).
+    void playWholeSongFrom(int64_t startMs, bool withAudio = true);
+    // Plays songImage (which must outlive the object) from the next load on.
+    void setSong(const uint8_t* songImage, size_t songSize) {
+        songImage_ = songImage;
+        songSize_ = songSize;
+    }
+    // The live output's render callback; Music::liveRenderCallback with the
+    // player unless set before play.
+    void setLiveOutput(AudioRenderCallback callback, void* context) {
+        liveCallback_ = callback;
+        liveContext_ = context;
+    }
+    // Moves the player to song time ms and plays it (under the stream lock when
+    // the device is open: the feeder's next frame is the first one of ms).
+    // Does nothing to the tables.
+    void seekSound(int64_t ms);
+    // Stops the player where it stands: the feeder renders silence.
+    void pauseSound();
+    // The tables afresh from the latest pre-scan, nothing consumed yet.
+    void rebuildTables();
     // Advances every table to the song time heard now: the audio device's
     // position less its latency, carried forward by the clock between its
     // callbacks; the plain clock when no device plays to a listener.
@@ -66,9 +89,14 @@ public:
     int64_t startTimeNs() const { return startTimeNs_; }
 
 private:
-    void buildTables();
+    // The silent pre-scan from fromMs: every event of the song goes to the
+    // synthesizer without rendering, and every note is captured with its time.
+    void scanFrom(int64_t fromMs);
+    // Opens the audio output and starts the player at startMs.
+    void startSound(int64_t startMs, bool withAudio);
 
     ChannelTables channels_;
+    std::vector<NoteEvent> scannedNotes_;  // the latest pre-scan's notes
     const uint8_t* songImage_;
     size_t songSize_;
     std::unique_ptr<SongPlayer> player_;
@@ -76,6 +104,8 @@ private:
     ClockFunction clock_;
     HeardSongClock heard_;
     bool audioOpen_ = false;
+    AudioRenderCallback liveCallback_ = &Music::liveRenderCallback;
+    void* liveContext_ = nullptr;  // null: the player
 };
 
 }  // namespace velmora

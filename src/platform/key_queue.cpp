@@ -73,9 +73,20 @@ void queueKeyEvent(const SDL_Event& event, std::vector<int32_t>& keys) {
     }
 }
 
-void pumpKeyEvents(std::vector<int32_t>& keys) {
+void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses) {
+    if (event.type != SDL_KEYDOWN) return;
+    const int32_t code = virtualKeyCode(event.key.keysym.sym);
+    if (code == 0) return;
+    presses.push_back(KeyPress{code, (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                               event.key.repeat != 0});
+}
+
+void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) queueKeyEvent(event, keys);
+    while (SDL_PollEvent(&event)) {
+        queueKeyEvent(event, keys);
+        if (presses != nullptr) queueKeyPress(event, *presses);
+    }
 }
 
 bool takeKeysForEscape(std::vector<int32_t>& keys) {

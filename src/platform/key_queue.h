@@ -21,8 +21,21 @@ int32_t virtualKeyCode(SDL_Keycode key);
 // Escape ends it.
 void queueKeyEvent(const SDL_Event& event, std::vector<int32_t>& keys);
 
-// Drains SDL's event queue into `keys`.
-void pumpKeyEvents(std::vector<int32_t>& keys);
+// A key going down, for the authoring mode's transport keys, which act when
+// pressed (held arrows repeat) and need to know whether Shift was held.
+struct KeyPress {
+    int32_t code = 0;     // Windows virtual-key code
+    bool shift = false;   // either Shift key held as it went down
+    bool repeat = false;  // an auto-repeat of a held key
+    bool operator==(const KeyPress&) const = default;
+};
+
+// Appends the press a key-down event means (nothing for other events or keys
+// the show has no code for).
+void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses);
+
+// Drains SDL's event queue into `keys`, and key presses into `presses` when given.
+void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses = nullptr);
 
 // The frame loop's key check: takes every queued key, leaving the queue empty,
 // and answers whether an Escape release was among them. The others are discarded.

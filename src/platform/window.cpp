@@ -143,7 +143,11 @@ Window::~Window() {
 }
 
 void Window::pump() {
-    pumpKeyEvents(keys);
+    pumpKeyEvents(keys, keyPresses);
+}
+
+void Window::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 void Window::present() {

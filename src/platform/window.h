@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_queue.h"
+
 struct SDL_Window;
 
 namespace velmora {
@@ -26,6 +28,8 @@ public:
 
     // Drains the window's events, appending released keys to `keys`.
     void pump();
+    // Replaces the title the window opened with.
+    void setTitle(const std::string& title);
     // Puts the finished frame on screen: nothing to do for a single-buffered
     // window, a swap when the platform only gave a double-buffered one.
     void present();
@@ -40,6 +44,9 @@ public:
     // Windows virtual-key codes of released keys, oldest first; the frame loop
     // copies and empties it every frame.
     std::vector<int32_t> keys;
+    // Where pump also appends key presses; null (the show's own default) keeps
+    // only the releases above.
+    std::vector<KeyPress>* keyPresses = nullptr;
 
 private:
     Window() = default;

@@ -58,6 +58,21 @@ TEST(KeyQueue, ReleasesAndCloseRequestsQueueButPressesDoNot) {
     EXPECT_THAT(keys, ElementsAre('A', kVkEscape, kVkEscape));
 }
 
+TEST(KeyQueue, PressesCarryShiftAndRepeatAndReleasesAreNotPresses) {
+    std::vector<KeyPress> presses;
+    SDL_Event right = keyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+    queueKeyPress(right, presses);
+    right.key.keysym.mod = KMOD_LSHIFT;
+    queueKeyPress(right, presses);
+    right.key.keysym.mod = KMOD_RSHIFT | KMOD_NUM;
+    right.key.repeat = 1;
+    queueKeyPress(right, presses);
+    queueKeyPress(keyEvent(SDL_KEYUP, SDLK_LEFT), presses);
+    queueKeyPress(keyEvent(SDL_KEYDOWN, SDLK_CAPSLOCK), presses);
+    EXPECT_THAT(presses, ElementsAre(KeyPress{0x27, false, false}, KeyPress{0x27, true, false},
+                                     KeyPress{0x27, true, true}));
+}
+
 TEST(KeyQueue, PumpDrainsSdlsQueueInOrder) {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
     SDL_Event events[] = {keyEvent(SDL_KEYDOWN, SDLK_ESCAPE), keyEvent(SDL_KEYUP, SDLK_q),
@@ -65,8 +80,10 @@ TEST(KeyQueue, PumpDrainsSdlsQueueInOrder) {
     for (auto& event : events) ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 
     std::vector<int32_t> keys;
-    pumpKeyEvents(keys);
+    std::vector<KeyPress> presses;
+    pumpKeyEvents(keys, &presses);
     EXPECT_THAT(keys, ElementsAre('Q', kVkEscape));
+    EXPECT_THAT(presses, ElementsAre(KeyPress{kVkEscape}, KeyPress{'W'}));
     SDL_Event left;
     EXPECT_EQ(SDL_PollEvent(&left), 0);
     SDL_Quit();
