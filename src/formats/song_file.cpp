@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "music/song_image.h"
 #include "formats/song_source.h"
+#include "music/song_image.h"
 
 namespace velmora {
 namespace {

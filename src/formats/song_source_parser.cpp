@@ -6,8 +6,10 @@
 #include <map>
 #include <optional>
 
+#include "formats/song_bars.h"
 #include "formats/song_names.h"
 #include "formats/song_source.h"
+#include "music/song_limits.h"
 
 namespace velmora {
 namespace {
@@ -231,7 +233,9 @@ private:
             const size_t slash = signature.find('/');
             if (slash == std::string::npos) fail("time signature '" + signature + "' is not N/D");
             TempoChange tempo;
-            tempo.microsPerQuarter = number(2, 1, 0xFFFFFFFF, "microseconds per quarter");
+            tempo.microsPerQuarter = number(2, 0, 0xFFFFFFFF, "microseconds per quarter");
+            const std::string tempoError = tempoProblem(tempo.microsPerQuarter);
+            if (!tempoError.empty()) fail(tempoError);
             tempo.numerator =
                 static_cast<uint8_t>(numberText(signature.substr(0, slash), 1, 255, "numerator"));
             tempo.denominator = static_cast<uint8_t>(
@@ -249,21 +253,27 @@ private:
     }
 
     // Tempo times may use bar:beat:tick themselves: they are resolved in order,
-    // each against the signatures before it.
+    // each against the signatures above it, so tempo lines go in time order (which
+    // also keeps the bar lines a list that only grows).
     void finishTempoMap() {
-        std::vector<TempoChange> resolved;
+        bars_ = BarLines(song_.ticksPerQuarter);
         for (size_t i = 0; i < song_.tempos.size(); ++i) {
             line_ = tempoTokens_[i].first;
-            TempoChange tempo = song_.tempos[i];
-            signatures_ = resolved;
+            TempoChange& tempo = song_.tempos[i];
             tempo.tick = timeText(tempoTokens_[i].second, false);
-            resolved.push_back(tempo);
-            std::stable_sort(
-                resolved.begin(), resolved.end(),
-                [](const TempoChange& x, const TempoChange& y) { return x.tick < y.tick; });
+            if (i > 0 && tempo.tick < song_.tempos[i - 1].tick) {
+                fail("tempo at tick " + std::to_string(tempo.tick) +
+                     " comes before the one above it (tick " +
+                     std::to_string(song_.tempos[i - 1].tick) + "); tempo lines go in time order");
+            }
+            bars_.add(tempo.tick, tempo.numerator * 4u / tempo.denominator);
         }
-        song_.tempos = resolved;
-        signatures_ = resolved;
+        // Patterns count bars from their start with the song's first signature.
+        patternBars_ = BarLines(song_.ticksPerQuarter);
+        if (!song_.tempos.empty() && song_.tempos[0].tick == 0) {
+            const TempoChange& first = song_.tempos[0];
+            patternBars_.add(0, first.numerator * 4u / first.denominator);
+        }
     }
 
     // ---- globals, patches, bytes, speech ----
@@ -414,11 +424,13 @@ private:
             }
         }
         // Repetition makes small sources large; a song file from outside must not
-        // be able to ask for unbounded memory.
-        if (pattern.events.size() * times > kMaxEvents - eventCount_) {
+        // be able to ask for unbounded memory or time. A repetition of an empty
+        // pattern costs a step as well, so it counts as one event.
+        const uint64_t expansion = std::max<uint64_t>(pattern.events.size(), 1) * times;
+        if (expansion > kMaxEvents - eventCount_) {
             fail("the song would hold more than " + std::to_string(kMaxEvents) + " events");
         }
-        eventCount_ += pattern.events.size() * times;
+        eventCount_ += expansion;
         for (uint64_t r = 0; r < times; ++r) {
             for (Event e : pattern.events) {
                 const uint64_t tick = start + r * every + e.tick;
@@ -443,6 +455,14 @@ private:
                 line_ = 0;
                 fail("more than 256 speech texts");
             }
+        }
+        // The size field of a larger block asks for the default texts: the block
+        // would be skipped, not read.
+        if (speechSizeLine_ == 0 && song_.speech.size() > kMaxSpeechSize) {
+            line_ = 0;
+            fail("speech block of " + std::to_string(song_.speech.size()) +
+                 " bytes is larger than " + std::to_string(kMaxSpeechSize) +
+                 ": the player would use the default texts instead");
         }
         uint32_t last = 0;
         for (const TempoChange& t : song_.tempos) last = std::max(last, t.tick);
@@ -492,12 +512,20 @@ private:
                 checkGaps(channel.controllers[k], lines[3 + k]);
         }
         song_.lengthTicks = last;
+        line_ = length_;
         if (length_ != 0) {
-            line_ = length_;
             song_.lengthTicks = lengthToken_.find(':') == std::string::npos
                                     ? numberText(lengthToken_, 0, 0xFFFFFFFF, "length")
                                     : timeText(lengthToken_, false);
         }
+        GridCount grid(song_.ticksPerQuarter);
+        uint32_t tempoTick = 0;
+        for (const TempoChange& t : song_.tempos) {
+            grid.addTempo(t.tick - tempoTick);
+            tempoTick = t.tick;
+        }
+        const std::string gridError = grid.problem(song_.lengthTicks);
+        if (!gridError.empty()) fail(gridError);
         return song_;
     }
 
@@ -570,29 +598,7 @@ private:
         const uint64_t beat =
             numberText(text.substr(first + 1, second - first - 1), 1, 0xFFFFFFFF, "beat");
         const uint64_t tick = numberText(text.substr(second + 1), 0, 0xFFFFFFFF, "tick");
-        const uint64_t tpq = song_.ticksPerQuarter;
-        uint64_t segmentStart = 0;
-        uint64_t segmentBar = 0;
-        uint64_t beatsPerBar = 4;
-        if (relative) {
-            if (!signatures_.empty() && signatures_[0].tick == 0) {
-                beatsPerBar = signatures_[0].numerator * 4u / signatures_[0].denominator;
-            }
-        } else {
-            for (const TempoChange& t : signatures_) {
-                // A record that keeps the signature does not move the bar lines; one
-                // that changes it starts counting at the first bar line from its tick.
-                if (t.numerator * 4u / t.denominator == beatsPerBar) continue;
-                const uint64_t barLength = beatsPerBar * tpq;
-                const uint64_t barsBefore = (t.tick - segmentStart + barLength - 1) / barLength;
-                if (segmentBar + barsBefore > bar - 1) break;
-                segmentBar += barsBefore;
-                segmentStart = t.tick;
-                beatsPerBar = t.numerator * 4u / t.denominator;
-            }
-        }
-        const uint64_t result =
-            segmentStart + ((bar - 1 - segmentBar) * beatsPerBar + (beat - 1)) * tpq + tick;
+        const uint64_t result = (relative ? patternBars_ : bars_).tickOf(bar, beat, tick);
         if (result > 0xFFFFFFFE) fail("time '" + text + "' lies past the last tick");
         return static_cast<uint32_t>(result);
     }
@@ -603,7 +609,8 @@ private:
     Section section_ = Section::None;
     SongData song_;
     std::vector<std::pair<int, std::string>> tempoTokens_;
-    std::vector<TempoChange> signatures_;
+    BarLines bars_{1};  // of the tempo lines resolved so far
+    BarLines patternBars_{1};
     int length_ = 0;
     std::string lengthToken_;
     std::vector<std::vector<uint8_t>> patches_;
@@ -618,7 +625,7 @@ private:
     int channel_ = 0;
     int channelLine_[kChannelCount] = {};
     std::vector<Event> events_[kChannelCount];
-    uint64_t eventCount_ = 0;  // events played from patterns
+    uint64_t eventCount_ = 0;  // events played from patterns, and empty repetitions
 };
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "music/song_limits.h"
+
 namespace velmora {
 namespace {
 
@@ -103,6 +105,10 @@ bool readTempo(ImageWalker& walker, SongLayout& layout) {
     for (uint32_t i = 0; i < layout.tempo.count; ++i) {
         const uint32_t numerator = layout.tempoNumerator(i);
         const uint32_t denominator = layout.tempoDenominator(i);
+        const std::string tempo = tempoProblem(layout.tempoMicros(i));
+        if (!tempo.empty()) {
+            return walker.failAt(start + 3 * size_t{layout.tempo.count} + 4 * size_t{i}, tempo);
+        }
         const size_t at = start + 7 * size_t{layout.tempo.count} + i;
         if (denominator == 0) {
             return walker.failAt(
@@ -282,11 +288,10 @@ bool readSongImage(const uint8_t* image, size_t size, SongLayout& out, std::stri
             0, "ticks per quarter " + std::to_string(layout.ticksPerQuarter) + " is too large");
     }
     if (!readTempo(walker, layout)) return false;
-    const uint32_t grid = gridPointCount(layout);
-    if (grid > kMaxGridPoints) {
-        return walker.failAt(4, "song length gives " + std::to_string(grid) +
-                                    " grid points, more than " + std::to_string(kMaxGridPoints));
-    }
+    GridCount grid(layout.ticksPerQuarter);
+    for (uint32_t i = 0; i < layout.tempo.count; ++i) grid.addTempo(layout.tempo.delta(i));
+    const std::string gridError = grid.problem(layout.lengthTicks);
+    if (!gridError.empty()) return walker.failAt(4, gridError);
 
     for (int c = 0; c < kChannelCount; ++c) {
         if (!readChannel(walker, c, layout.channels[c])) return false;

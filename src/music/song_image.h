@@ -72,7 +72,8 @@ struct SongLayout {
 bool readSongImage(const uint8_t* image, size_t size, SongLayout& layout,
                    std::string* error = nullptr);
 
-// The number of 32nd-note grid points of a parsed song (the player's grid table).
+// The number of 32nd-note grid points of a parsed song (the player's grid table),
+// in the player's 32-bit arithmetic, which the reader has checked does not wrap.
 uint32_t gridPointCount(const SongLayout& layout);
 
 // Little-endian u32 at p.

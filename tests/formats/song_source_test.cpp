@@ -213,6 +213,15 @@ TEST(SongSourceTest, ErrorsNameTheirLine) {
         {"pattern p 1\n  note 0 1 1\n  note 0 1 0\nchannel 0\n  play p 0 times 1000000\n"
          "  play p 0 times 1000000\n  play p 0 times 1000000\n",
          7, "more than 4000000 events"},
+        // Repeating an empty pattern costs time though it adds no event.
+        {"pattern empty 1\nchannel 0\n  note 0 1 1\n  play empty 0 times 1000000\n"
+         "  play empty 0 times 1000000\n  play empty 0 times 1000000\n"
+         "  play empty 0 times 1000000\n  play empty 0 times 1\n",
+         8, "more than 4000000 events"},
+        {"song\n  tempo 100 500000 4/4\n  tempo 99 500000 4/4\n", 3,
+         "tempo at tick 99 comes before the one above it (tick 100)"},
+        {"song\n  tempo 2:1:0 500000 3/4\n  tempo 1:2:0 500000 4/4\n", 3,
+         "tempo lines go in time order"},
     };
     for (const Case& k : cases) {
         SongData song;

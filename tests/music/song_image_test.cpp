@@ -156,7 +156,7 @@ TEST(SongImageTest, RefusesMalformedImages) {
              s.tempos = {TempoChange{0, 500000, 1, 8, 0}};
          },
          noImage, "less than one beat per bar"},
-        {"huge length", [](SongData& s) { s.ticksPerQuarter = 1, s.lengthTicks = 0xFFFFFF00; },
+        {"huge length", [](SongData& s) { s.ticksPerQuarter = 1, s.lengthTicks = 0x1FFFFFFF; },
          noImage, "grid points"},
         {"note count beyond the image", noSong,
          [](std::vector<uint8_t>& image, const SongLayout&) {
