@@ -526,7 +526,7 @@ private:
         }
         const std::string gridError = grid.problem(song_.lengthTicks);
         if (!gridError.empty()) fail(gridError);
-        return song_;
+        return std::move(song_);
     }
 
     void checkGaps(const std::vector<SongEvent>& stream, const std::vector<int>& lines) {

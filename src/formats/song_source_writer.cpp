@@ -1,6 +1,7 @@
 // Song source decompiler: writes song data as source with plain explicit events,
 // so that compiling the text gives back the same image.
 #include <algorithm>
+#include <charconv>
 #include <sstream>
 
 #include "formats/song_names.h"
@@ -52,48 +53,61 @@ void writePatch(std::ostringstream& out, int program, const std::vector<uint8_t>
     }
 }
 
+void appendNumber(std::string& out, uint32_t value) {
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 // One line per record, merged in tick order; on one tick the streams come in
-// the order the player sends them.
+// the order the player sends them. Each stream is in tick order already, so a
+// merge of the ten streams writes the lines without sorting them.
 void writeChannel(std::ostringstream& out, int c, const ChannelData& channel) {
-    struct Line {
-        uint32_t tick;
-        int stream;  // 0 program, 1..7 controllers, 8 bend, 9 notes
-        size_t index;
-        std::string text;
+    struct Stream {
+        const std::vector<SongEvent>& events;
+        const char* keyword;
+        uint32_t controller;  // 1..7 for a controller stream, else 0
+        int values;
+        size_t next = 0;
     };
-    std::vector<Line> lines;
-    for (size_t i = 0; i < channel.programs.size(); ++i) {
-        const SongEvent& e = channel.programs[i];
-        lines.push_back(
-            {e.tick, 0, i, "program " + std::to_string(e.tick) + " " + std::to_string(e.a)});
+    // In the player's order: program, controllers 1..7, bend, notes.
+    std::vector<Stream> streams;
+    streams.push_back({channel.programs, "program", 0, 1});
+    for (uint32_t k = 0; k < kControllerCount; ++k) {
+        streams.push_back({channel.controllers[k], "controller", k + 1, 1});
     }
-    for (int k = 0; k < kControllerCount; ++k) {
-        for (size_t i = 0; i < channel.controllers[k].size(); ++i) {
-            const SongEvent& e = channel.controllers[k][i];
-            lines.push_back({e.tick, 1 + k, i,
-                             "controller " + std::to_string(e.tick) + " " + std::to_string(k + 1) +
-                                 " " + std::to_string(e.a)});
+    streams.push_back({channel.bends, "bend", 0, 2});
+    streams.push_back({channel.notes, "note", 0, 2});
+
+    std::string text = "\nchannel " + std::to_string(c) + '\n';
+    for (;;) {
+        Stream* first = nullptr;
+        for (Stream& stream : streams) {
+            if (stream.next == stream.events.size()) continue;
+            if (first == nullptr ||
+                stream.events[stream.next].tick < first->events[first->next].tick) {
+                first = &stream;
+            }
         }
+        if (first == nullptr) break;
+        const SongEvent& e = first->events[first->next++];
+        text += "  ";
+        text += first->keyword;
+        text += ' ';
+        appendNumber(text, e.tick);
+        if (first->controller != 0) {
+            text += ' ';
+            appendNumber(text, first->controller);
+        }
+        text += ' ';
+        appendNumber(text, e.a);
+        if (first->values == 2) {
+            text += ' ';
+            appendNumber(text, e.b);
+        }
+        text += '\n';
     }
-    for (size_t i = 0; i < channel.bends.size(); ++i) {
-        const SongEvent& e = channel.bends[i];
-        lines.push_back({e.tick, 8, i,
-                         "bend " + std::to_string(e.tick) + " " + std::to_string(e.a) + " " +
-                             std::to_string(e.b)});
-    }
-    for (size_t i = 0; i < channel.notes.size(); ++i) {
-        const SongEvent& e = channel.notes[i];
-        lines.push_back({e.tick, 9, i,
-                         "note " + std::to_string(e.tick) + " " + std::to_string(e.a) + " " +
-                             std::to_string(e.b)});
-    }
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& x, const Line& y) {
-        if (x.tick != y.tick) return x.tick < y.tick;
-        if (x.stream != y.stream) return x.stream < y.stream;
-        return x.index < y.index;
-    });
-    out << "\nchannel " << c << '\n';
-    for (const Line& line : lines) out << "  " << line.text << '\n';
+    out << text;
 }
 
 }  // namespace
