@@ -6,10 +6,10 @@
 #include <memory>
 #include <sstream>
 
+#include "formats/song_source.h"
 #include "music/show_song.h"
 #include "music/song_image.h"
 #include "music/song_player.h"
-#include "formats/song_source.h"
 
 namespace velmora {
 namespace {
@@ -76,6 +76,66 @@ void BM_DecompileShowImage(benchmark::State& state) {
         benchmark::DoNotOptimize(decompileSong(kShowSong, kShowSongSize, source, nullptr));
 }
 BENCHMARK(BM_DecompileShowImage)->Unit(benchmark::kMicrosecond);
+
+// A tempo map of n changes, each at a bar line given as bar:beat:tick, the
+// signature alternating between 1/4 and 2/4 so that every change moves the bar
+// lines, and a note at every fourth bar, also as bar:beat:tick.
+std::string tempoHeavySource(int n) {
+    std::ostringstream out;
+    out << "song\n  ticks_per_quarter 128\n";
+    for (int i = 0; i < n; ++i) {
+        out << "  tempo " << i + 1 << ":1:0 " << 400000 + i % 1000 << (i % 2 == 0 ? " 1/4" : " 2/4")
+            << '\n';
+    }
+    out << "patch 0\nchannel 0\n";
+    for (int i = 0; i < n; i += 4) out << "  hit " << i + 1 << ":1:0 60 100 64\n";
+    return out.str();
+}
+
+// n plays of a four-note pattern, and as many plays of an empty one.
+std::string playHeavySource(int n) {
+    std::ostringstream out;
+    out << "song\n  ticks_per_quarter 1024\npatch 0\npattern beat 512\n";
+    for (int k = 0; k < 4; ++k) out << "  hit " << k * 128 << " 36 100 64\n";
+    out << "pattern rest 512\nchannel 0\n";
+    for (int i = 0; i < n; ++i) {
+        out << "  play beat " << i * 512 << "\n  play rest " << i * 512 << " times 4\n";
+    }
+    return out.str();
+}
+
+// Compile time against source size: with the complexity fit, the time per line
+// stays flat from the small size to the large one.
+void compileGenerated(benchmark::State& state, const std::string& source) {
+    std::vector<uint8_t> image;
+    std::string error;
+    if (!compileSongSource(source, "generated.song", image, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compileSongSource(source, "generated.song", image, nullptr));
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(source.size()));
+}
+
+void BM_CompileTempoHeavy(benchmark::State& state) {
+    compileGenerated(state, tempoHeavySource(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CompileTempoHeavy)
+    ->Arg(10000)
+    ->Arg(80000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CompilePlayHeavy(benchmark::State& state) {
+    compileGenerated(state, playHeavySource(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CompilePlayHeavy)
+    ->Arg(10000)
+    ->Arg(80000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

@@ -34,8 +34,8 @@
 // field with no block; the decompiler uses these for images whose sections are
 // not laid out the usual way. Patterns hold the same events as channels, with
 // times counted from the pattern's start. Events of one stream on the same tick
-// keep the order in which they are written; a pattern must be defined before it
-// is played. Errors name the file and line.
+// keep the order in which they are written; tempo lines go in time order; a
+// pattern must be defined before it is played. Errors name the file and line.
 #pragma once
 
 #include <cstdint>
