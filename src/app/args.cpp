@@ -152,6 +152,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     std::string exportSongPath;
     std::string songPath;
     std::string videoPath;
+    std::string devDir;
     uint32_t seed = 0;
 
     auto* frame = app.add_option("--frame", frameSeconds,
@@ -199,6 +200,12 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         app.add_flag("--stats", options.stats,
                      "print frame rates per scene and the sound's load when the show ends");
 
+    auto* dev = app.add_option("--dev", devDir,
+                               "authoring mode: stages and song from the source tree DIR, "
+                               "reloaded when saved; pause, seek and loop keys")
+                    ->type_name("[DIR]")
+                    ->expected(0, 1);
+
     for (CLI::Option* number :
          {frame, size, secondsOption, seedOption, fps, from, to, start, scale, avOffset}) {
         number->transform(kNumberText);
@@ -212,6 +219,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         {exportSong, "--export-song", {song, seedOption}},
         {video, "--video", {size, fps, from, to, song, seedOption, scale}},
         {start, "--start", {positional, song, seedOption, scale, avOffset, stats}},
+        {dev, "--dev", {positional, song, seedOption, scale, avOffset, stats}},
         {nullptr, "the live show", {positional, song, seedOption, scale, avOffset, stats}},
     };
 
@@ -235,6 +243,13 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     }
     if (const auto unused = unusedOption(app, *chosen, modes)) return failure(*unused);
     if (frame->count() > 0 && out->count() == 0) return failure("--frame needs --out");
+
+    // "--dev 800 600 0" gives no DIR: the number that follows --dev is the width.
+    if (dev->count() > 0 && !devDir.empty() &&
+        devDir.find_first_not_of("0123456789") == std::string::npos) {
+        positionals.insert(positionals.begin(), devDir);
+        devDir.clear();
+    }
 
     // The positional arguments, as the show reads them: with fewer than two the
     // defaults stand, and a fourth and later are never read.
@@ -297,6 +312,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (from->count() > 0) options.fromSeconds = fromSeconds;
     if (to->count() > 0) options.toSeconds = toSeconds;
     if (start->count() > 0) options.startSeconds = startSeconds;
+    if (dev->count() > 0) options.devDir = devDir;
 
     ParseResult result;
     result.options = options;

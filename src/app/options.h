@@ -50,6 +50,9 @@ struct Options {
     // --stats: the live show prints frame rates per scene and the audio
     // callback's load when it ends.
     bool stats = false;
+    // --dev [DIR]: the authoring mode, with the stages and the song read from
+    // the source tree DIR (empty: the tree the program was built from).
+    std::optional<std::string> devDir;
 };
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/dev_layer.h"
 #include "app/frame_loop.h"
 #include "app/modes.h"
 #include "app/show_stats.h"
@@ -46,9 +47,19 @@ int runShow(const Options& options) {
     const int32_t width = options.width;
     const int32_t height = options.height;
 
-    // A --song file that cannot be used stops the show before any window opens.
+    // --dev: the authoring layer, whose stages and song come from a source tree.
+    std::unique_ptr<DevLayer> dev;
     std::string songError;
-    const auto song = chooseSong(options, songError);
+    if (options.devDir) {
+        dev = DevLayer::open(options, &songError);
+        if (!dev) {
+            std::fprintf(stderr, "velmora: %s\n", songError.c_str());
+            return 2;
+        }
+    }
+
+    // A --song file that cannot be used stops the show before any window opens.
+    const auto song = dev ? std::optional(dev->song()) : chooseSong(options, songError);
     if (!song) {
         std::fprintf(stderr, "velmora: %s\n", songError.c_str());
         return 2;
@@ -75,7 +86,8 @@ int runShow(const Options& options) {
         return 1;
     }
 
-    dudarud::SceneSequence sequence;
+    // Under --dev the sequence reads the transport's show time.
+    dudarud::SceneSequence sequence(dev ? dev->showClock() : nullptr);
 
     // The music starts here (pre-scan, note tables, audio from song time 0), before
     // the show is built, so that the build time is not heard as a gap; then the
@@ -86,24 +98,39 @@ int runShow(const Options& options) {
     if (options.seed) setLfoSeed(*options.seed);
     Music music(song->data(), song->size());
     music.setAvOffsetMs(options.avOffsetMs);
+    if (dev) dev->prepareMusic(music);
     music.load();
-    music.play(startMs);
+    if (dev) {
+        // The whole song is scanned, so the tables can follow any seek.
+        music.playWholeSongFrom(0);
+    } else {
+        music.play(startMs);
+    }
     // --scale renders every pass smaller and scales the last one up to the window.
     const int32_t renderWidth = dudarud::scaledSize(width, options.scale);
     const int32_t renderHeight = dudarud::scaledSize(height, options.scale);
     try {
-        dudarud::buildShow(sequence, renderWidth, renderHeight);
+        if (dev) {
+            dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
+        } else {
+            dudarud::buildShow(sequence, renderWidth, renderHeight);
+        }
         if (renderWidth != width || renderHeight != height) sequence.scaleUpTo(width, height);
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
-        reportStartupError(std::string("The show could not be built: ") + buildError.what());
+        reportStartupError(std::string("The show could not be built: ") +
+                           (dev ? dev->describe(buildError) : buildError.what()));
         return 1;
     }
 
-    // The show's time 0 is the end of start-up (--start S puts the end of
-    // start-up at show time S, as the music was put at song time S).
-    sequence.restartClock();
-    sequence.startTime -= startMs * 1'000'000;
+    if (dev) {
+        dev->start(*window, sequence, music);
+    } else {
+        // The show's time 0 is the end of start-up (--start S puts the end of
+        // start-up at show time S, as the music was put at song time S).
+        sequence.restartClock();
+        sequence.startTime -= startMs * 1'000'000;
+    }
 
     // --stats: each frame's time, from its start to the next frame's, goes to
     // the scene it drew.
@@ -115,8 +142,12 @@ int runShow(const Options& options) {
     };
 
     FrameSteps steps;
-    steps.pump = [&] { window->pump(); };
+    steps.pump = [&] {
+        window->pump();
+        if (dev) dev->afterPump();
+    };
     steps.draw = [&] {
+        if (dev) dev->beforeDraw();
         if (options.stats) {
             const int64_t nowNs = Clock::now();
             endFrameForStats(nowNs);
@@ -134,7 +165,13 @@ int runShow(const Options& options) {
     };
     // The note-time tables advance to the music's clock after the frame, so the
     // next frame's uniforms come from this update.
-    steps.afterDraw = [&] { music.update(); };
+    steps.afterDraw = [&] {
+        if (dev) {
+            dev->afterDraw();
+        } else {
+            music.update();
+        }
+    };
     const LoopExit exit = runFrameLoop(window->keys, steps);
 
     if (options.stats) {

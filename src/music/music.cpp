@@ -44,6 +44,17 @@ void Music::playWholeSongFrom(int64_t startMs, bool withAudio) {
     startSound(startMs, withAudio);
 }
 
+void Music::changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs,
+                       bool withAudio) {
+    player_->stop();
+    AudioOut::close();
+    audioOpen_ = false;
+    songImage_ = songImage;
+    songSize_ = songSize;
+    load();
+    playWholeSongFrom(startMs, withAudio);
+}
+
 void Music::scanFrom(int64_t fromMs) {
     player_->stop();
     AudioOut::close();

@@ -44,13 +44,13 @@ public:
     void play(int64_t startMs, bool withAudio = true);
     // The authoring mode's start: the pre-scan runs through the whole song, so
     // that rebuildTables can set the tables to any song time, and the sound
-    // plays from startMs. Also how it takes a changed song (after setSong).
+    // plays from startMs.
     void playWholeSongFrom(int64_t startMs, bool withAudio = true);
-    // Plays songImage (which must outlive the object) from the next load on.
-    void setSong(const uint8_t* songImage, size_t songSize) {
-        songImage_ = songImage;
-        songSize_ = songSize;
-    }
+    // Takes another song image (which must outlive the object): the audio
+    // output closes before the player reloads, then the song is loaded,
+    // scanned and played from startMs as playWholeSongFrom does.
+    void changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs,
+                    bool withAudio = true);
     // The live output's render callback; Music::liveRenderCallback with the
     // player unless set before play.
     void setLiveOutput(AudioRenderCallback callback, void* context) {

@@ -124,6 +124,17 @@ void Buffer::buildProgram(std::string_view vertexSource, std::string_view fragme
     }
 }
 
+void Buffer::replaceProgram(std::string_view vertexSource, std::string_view fragmentSource) {
+    const GLuint previous = programId;
+    try {
+        buildProgram(vertexSource, fragmentSource);
+    } catch (...) {
+        programId = previous;
+        throw;
+    }
+    glDeleteProgram(previous);
+}
+
 void Buffer::createRenderTarget() {
     glGenFramebuffers(1, &fboId);
     glBindFramebuffer(GL_FRAMEBUFFER, fboId);

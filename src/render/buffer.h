@@ -35,6 +35,10 @@ public:
     // Compiles, links and checks the program; on failure frees what it made and
     // throws BuildError naming this pass and the stage.
     void buildProgram(std::string_view vertexSource, std::string_view fragmentSource);
+    // Builds a new program from the sources and, when it compiles and links,
+    // puts it in place of the old one; otherwise the old one stays and the
+    // BuildError is thrown (the authoring mode keeps drawing with it).
+    void replaceProgram(std::string_view vertexSource, std::string_view fragmentSource);
     // Adds an RGBA8 texture (linear, clamp-to-edge) and a framebuffer drawing into it;
     // throws BuildError when the driver calls the framebuffer incomplete.
     void createRenderTarget();

@@ -124,6 +124,9 @@ TEST(ParseOptions, BadArgumentsGiveOneUsageLineAndStatusTwo) {
         {"--video", "a.mkv", "--fps", "0"},
         {"--video", "a.mkv", "--from", "5", "--to", "5"},
         {"--start", "-2"},
+        {"--dev", "--wav", "a.wav"},
+        {"--dev", "tree", "--start", "3"},
+        {"--dev", "--frame", "1", "--out", "a.png"},
         {"--frame", "", "--out", "a.png"},
         {"--seed", ""},
         {"--wav", "a.wav", "--seed", " "},
@@ -264,6 +267,31 @@ TEST(ParseOptions, ToolModeOptionsReachTheRecord) {
         EXPECT_EQ(r.options->avOffsetMs, -40);
         EXPECT_TRUE(r.options->stats);
         EXPECT_EQ(r.options->width, 640);
+    }
+    {
+        // --dev takes an optional DIR; a number after it is the width.
+        struct DevCase {
+            std::vector<std::string> args;
+            const char* dir;
+            int32_t width;
+        };
+        const DevCase cases[] = {
+            {{"--dev"}, "", 1920},
+            {{"--dev", "/src/velmora"}, "/src/velmora", 1920},
+            {{"--dev", "tree", "320", "240", "0"}, "tree", 320},
+            {{"--dev", "320", "240", "0"}, "", 320},
+            {{"320", "240", "0", "--dev"}, "", 320},
+            {{"--dev", "./320", "200", "100"}, "./320", 200},
+            {{"--dev", "--song", "s.song", "200", "100", "0"}, "", 200},
+        };
+        for (const DevCase& c : cases) {
+            const auto r = parse(c.args);
+            ASSERT_TRUE(r.options) << r.error;
+            ASSERT_TRUE(r.options->devDir) << c.args.front();
+            EXPECT_EQ(*r.options->devDir, c.dir);
+            EXPECT_EQ(r.options->width, c.width);
+        }
+        EXPECT_FALSE(parse({"320", "240", "0"}).options->devDir);
     }
     {
         const auto r = parse({"--frame", "1", "--out", "a.png", "--scale=0.25"});

@@ -144,6 +144,24 @@ TEST_F(BufferTest, BuildFailuresNameThePassAndTheStage) {
     }
 }
 
+TEST_F(BufferTest, AReplacedProgramDrawsAndAFailedReplacementKeepsTheOldOne) {
+    auto root = pass("root", flatColourStage(10, 20, 30));
+    const auto drawn = [&] {
+        renderAlone(*root);
+        return windowPixel(3, 3);
+    };
+    ASSERT_EQ(drawn(), Rgba({10, 20, 30, 255}));
+
+    root->replaceProgram(velmora::shaders::quadVertexShader, flatColourStage(200, 100, 50));
+    EXPECT_EQ(drawn(), Rgba({200, 100, 50, 255}));
+
+    EXPECT_THROW(root->replaceProgram(velmora::shaders::quadVertexShader,
+                                      fragmentStage("void main() { fragColor = vec4(1.0) }\n")),
+                 BuildError);
+    EXPECT_NE(root->programId, 0u);
+    EXPECT_EQ(drawn(), Rgba({200, 100, 50, 255}));
+}
+
 TEST_F(BufferTest, AnIncompleteRenderTargetIsRefused) {
     auto empty = pass("emptyTarget", flatColourStage(1, 2, 3), {}, 0, 0);
     try {

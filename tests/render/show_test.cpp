@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gl_test_support.h"
+#include "render/build_error.h"
 
 namespace dudarud {
 namespace {
@@ -66,6 +67,43 @@ TEST_F(ShowTest, BuildingAgainReplacesTheScenes) {
     ASSERT_EQ(sequence_->scenes.size(), 3u);
     EXPECT_EQ(sequence_->scenes[0].root->name, "introScene");
     EXPECT_NE(sequence_->scenes[0].root.get(), firstIntro);
+}
+
+TEST_F(ShowTest, EveryPassIsBuiltFromTheStageFilesItsRowNames) {
+    // Each stage file the show names has an embedded copy.
+    for (const PassStages& stages : kShowPasses) {
+        EXPECT_FALSE(embeddedStage(stages.vertexFile).empty()) << stages.vertexFile;
+        EXPECT_FALSE(embeddedStage(stages.fragmentFile).empty()) << stages.fragmentFile;
+    }
+    EXPECT_TRUE(embeddedStage("no_such_stage.glsl").empty());
+
+    // A source whose one file is broken fails the first pass that uses it.
+    struct Case {
+        const char* brokenFile;
+        const char* failingPass;
+        const char* stage;
+    };
+    const Case cases[] = {
+        {"room_scene.glsl", "roomScene", "fragment shader"},
+        {"fxaa.glsl", "roomFxaa", "fragment shader"},
+        {"fxaa_vertex.glsl", "roomFxaa", "vertex shader"},
+        {"grave_scene_post.glsl", "graveScenePost", "fragment shader"},
+        {"intro_scene.glsl", "introScene", "fragment shader"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brokenFile);
+        const StageSource source = [&](std::string_view file) {
+            return file == c.brokenFile ? std::string("#version 430\nnot glsl\n")
+                                        : embeddedStage(file);
+        };
+        try {
+            buildShowFrom(*sequence_, kWidth, kHeight, source);
+            ADD_FAILURE() << "built without complaint";
+        } catch (const BuildError& error) {
+            EXPECT_EQ(error.passName, c.failingPass);
+            EXPECT_EQ(error.stage, c.stage);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,292 @@
+// DevLayer: file sources, reloads, transport keys and the authoring title.
+#include "app/dev_layer.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/dev_title.h"
+#include "app/transport_keys.h"
+#include "formats/song_file.h"
+#include "music/music.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+
+namespace velmora {
+
+namespace {
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+double millisecondsSince(int64_t startNs) {
+    return static_cast<double>(Clock::now() - startNs) / 1.0e6;
+}
+
+// Wall-clock nanoseconds, the time base of file modification times.
+int64_t wallNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// When the latest of the files was saved, in wall-clock nanoseconds.
+int64_t savedNs(const std::vector<std::string>& paths) {
+    int64_t latest = 0;
+    for (const std::string& path : paths) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) continue;
+        latest = std::max(latest, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 +
+                                      info.st_mtim.tv_nsec);
+    }
+    return latest;
+}
+
+std::string millisecondsText(int64_t ns) {
+    return std::to_string((ns + 500'000) / 1'000'000) + " ms";
+}
+
+}  // namespace
+
+std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* error) {
+    std::unique_ptr<DevLayer> layer(new DevLayer);
+    std::string tree = options.devDir.value_or("");
+    if (tree.empty()) {
+        tree = VELMORA_SOURCE_TREE;
+        if (!isFolder(tree + "/src/shaders")) {
+            *error = "--dev reads the show's source tree, and the one this program was built from (" +
+                     tree + ") is gone; name one: velmora --dev DIR";
+            return nullptr;
+        }
+    } else if (!isFolder(tree + "/src/shaders")) {
+        *error = "--dev " + tree + ": no src/shaders folder there; DIR must be the show's source tree";
+        return nullptr;
+    }
+    layer->treeDir_ = tree;
+    layer->stageFiles_ = std::make_unique<StageFiles>(tree + "/src/shaders");
+    layer->songPath_ = options.songPath.value_or(tree + "/data/velmora.song");
+    auto song = loadSongFile(layer->songPath_, *error);
+    if (!song) return nullptr;
+    layer->song_ = std::move(*song);
+    return layer;
+}
+
+std::optional<StageText> DevLayer::loadStage(const std::string& file, std::string* error) {
+    auto stage = stageFiles_->load(file, error);
+    if (stage) stageParts_[file] = stage->files;
+    return stage;
+}
+
+dudarud::StageSource DevLayer::stageSource() {
+    return [this](std::string_view file) {
+        std::string error;
+        const auto stage = loadStage(std::string(file), &error);
+        if (!stage) throw dudarud::BuildError(std::string(file), "stage file", error);
+        return stage->text;
+    };
+}
+
+std::string DevLayer::describe(const dudarud::BuildError& error) const {
+    for (const dudarud::PassStages& row : dudarud::kShowPasses) {
+        if (row.pass != error.passName) continue;
+        const std::string file(error.stage == "vertex shader" ? row.vertexFile : row.fragmentFile);
+        const auto parts = stageParts_.find(file);
+        if (parts == stageParts_.end()) break;
+        return "pass \"" + error.passName + "\", " + error.stage + ":\n" +
+               nameFilesInLog(error.log, parts->second);
+    }
+    return error.what();
+}
+
+void DevLayer::prepareMusic(Music& music) {
+    sound_ = std::make_unique<LoopingSound>(music.player());
+    music.setLiveOutput(&LoopingSound::renderCallback, sound_.get());
+}
+
+void DevLayer::start(Window& window, dudarud::SceneSequence& sequence, Music& music) {
+    window_ = &window;
+    sequence_ = &sequence;
+    music_ = &music;
+    window.keyPresses = &presses_;
+    std::vector<int64_t> durations;
+    for (const auto& scene : sequence.scenes) durations.push_back(scene.durationMs);
+    transport_ = std::make_unique<Transport>(&Clock::now, durations);
+    transportMusic_ = std::make_unique<TransportMusic>(*transport_, music, sound_.get());
+    // The sequence reads the frame's show time, counted from 0.
+    sequence.startTime = 0;
+    watchStageFiles();
+    watch_.watch(songPath_);
+    report("reading " + treeDir_ + " and " + songPath_ + "; " + describeTables(music));
+    const int64_t nowNs = Clock::now();
+    nextPollNs_ = nowNs + kPollNs;
+    lastTitleNs_ = nowNs;
+    nextTitleNs_ = nowNs;
+}
+
+void DevLayer::watchStageFiles() {
+    for (const auto& [file, parts] : stageParts_) {
+        for (const std::string& part : parts) watch_.watch(part);
+    }
+}
+
+void DevLayer::report(const std::string& line) const {
+    std::fprintf(stderr, "velmora: dev: %s\n", line.c_str());
+}
+
+void DevLayer::afterPump() {
+    for (const KeyPress& press : presses_) applyTransportKey(*transport_, press);
+    presses_.clear();
+    const int64_t nowNs = Clock::now();
+    if (nowNs >= nextPollNs_) {
+        nextPollNs_ = nowNs + kPollNs;
+        reloadChangedFiles();
+    }
+    if (nowNs >= nextTitleNs_) updateTitle(nowNs);
+}
+
+void DevLayer::reloadChangedFiles() {
+    const std::vector<std::string> changed = watch_.changed();
+    if (changed.empty()) return;
+    std::vector<std::string> stageChanges;
+    bool songChanged = false;
+    for (const std::string& path : changed) {
+        if (path == songPath_) {
+            songChanged = true;
+        } else {
+            stageChanges.push_back(path);
+        }
+    }
+    if (!stageChanges.empty()) rebuildPasses(stageChanges);
+    if (songChanged) reloadSong();
+    // The title shows the outcome at once, not at its next turn.
+    nextTitleNs_ = 0;
+}
+
+void DevLayer::rebuildPasses(const std::vector<std::string>& changed) {
+    auto uses = [&](std::string_view file) {
+        const auto parts = stageParts_.find(std::string(file));
+        if (parts == stageParts_.end()) return false;
+        return std::any_of(parts->second.begin(), parts->second.end(), [&](const std::string& p) {
+            return std::find(changed.begin(), changed.end(), p) != changed.end();
+        });
+    };
+    for (const dudarud::PassStages& row : dudarud::kShowPasses) {
+        if (!uses(row.vertexFile) && !uses(row.fragmentFile)) continue;
+        const std::string pass(row.pass);
+        const int64_t startNs = Clock::now();
+        std::string error;
+        const auto vertex = loadStage(std::string(row.vertexFile), &error);
+        const auto fragment = vertex ? loadStage(std::string(row.fragmentFile), &error)
+                                     : std::nullopt;
+        if (!vertex || !fragment) {
+            passProblems_[pass] = error;
+            report(pass + " keeps its last good program: " + error);
+            continue;
+        }
+        for (const auto& scene : sequence_->scenes) {
+            dudarud::Buffer* buffer = scene.findBuffer(pass);
+            if (buffer == nullptr) continue;
+            try {
+                buffer->replaceProgram(vertex->text, fragment->text);
+                passProblems_.erase(pass);
+                report("rebuilt " + pass + " in " +
+                       std::to_string(static_cast<int>(millisecondsSince(startNs))) + " ms");
+                // The driver finishes compiling at the first draw: the time
+                // to the picture is taken when the next frame is done.
+                rebuiltSaveNs_ = std::max(rebuiltSaveNs_, savedNs(changed));
+            } catch (const dudarud::BuildError& buildError) {
+                std::string log = describe(buildError);
+                while (!log.empty() && log.back() == '\n') log.pop_back();
+                passProblems_[pass] = log.substr(log.find('\n') + 1);
+                report(pass + " keeps its last good program: " + log);
+            }
+        }
+    }
+    // An include added by the edit is watched from now on.
+    watchStageFiles();
+}
+
+void DevLayer::reloadSong() {
+    const int64_t startNs = Clock::now();
+    std::string error;
+    auto loaded = loadSongFile(songPath_, error);
+    if (!loaded) {
+        songProblem_ = error;
+        report("the song keeps playing as it was: " + error);
+        return;
+    }
+    songProblem_.clear();
+    const int64_t showMs = transport_->showMs();
+    // The old image must outlive the audio output that reads it; the music
+    // closes that before it takes the new one.
+    std::vector<uint8_t> previous = std::move(song_);
+    song_ = std::move(*loaded);
+    music_->changeSong(song_.data(), song_.size(), showMs);
+    transportMusic_->songChanged(showMs);
+    // From here the feeder renders the new song: its next buffer, heard one
+    // device latency later, is the first sound of it.
+    report("song reloaded in " + std::to_string(static_cast<int>(millisecondsSince(startNs))) +
+           " ms, at show time " + std::to_string(showMs) + " ms, " +
+           millisecondsText(wallNs() - savedNs({songPath_})) + " after the save; " +
+           describeTables(*music_));
+}
+
+void DevLayer::beforeDraw() {
+    frameShowNs_ = transport_->showNs();
+    transportMusic_->beforeDraw(frameShowNs_ / 1'000'000);
+    ++framesSinceTitle_;
+}
+
+void DevLayer::afterDraw() {
+    transportMusic_->afterDraw(frameShowNs_ / 1'000'000);
+    if (rebuiltSaveNs_ != 0) {
+        report("the first frame with it was done " +
+               millisecondsText(wallNs() - rebuiltSaveNs_) + " after the save");
+        rebuiltSaveNs_ = 0;
+    }
+}
+
+void DevLayer::updateTitle(int64_t nowNs) {
+    if (nowNs > lastTitleNs_ && framesSinceTitle_ > 0) {
+        fps_ = static_cast<double>(framesSinceTitle_) * 1.0e9 /
+               static_cast<double>(nowNs - lastTitleNs_);
+    }
+    framesSinceTitle_ = 0;
+    lastTitleNs_ = nowNs;
+    nextTitleNs_ = nowNs + kTitleNs;
+
+    DevStatus status;
+    status.showMs = transport_->showMs();
+    status.scene = transport_->sceneAt(status.showMs);
+    status.sceneMs = status.showMs - transport_->sceneStartMs(status.scene);
+    status.fps = fps_;
+    status.paused = transport_->paused();
+    status.loop = transport_->loop();
+    status.problem = !songProblem_.empty() ? songProblem_
+                     : passProblems_.empty() ? std::string()
+                                             : passProblems_.begin()->second;
+    window_->setTitle(devTitle(status));
+}
+
+std::string describeTables(const Music& music) {
+    std::map<int32_t, const ChannelNotes*> sorted;
+    for (const auto& [channel, table] : music.channels()) sorted[channel] = &table;
+    std::string text;
+    for (const auto& [channel, table] : sorted) {
+        if (table->slotCount <= 0) continue;
+        size_t events = 0;
+        for (const auto& pending : table->pendingMs) events += pending.size();
+        for (int32_t hits : table->hitCounts) events += static_cast<size_t>(hits);
+        text += (text.empty() ? "" : "; ") + std::string("channel ") + std::to_string(channel) +
+                ": notes " + std::to_string(table->lowestNote) + "-" +
+                std::to_string(table->lowestNote + table->slotCount - 1) + ", " +
+                std::to_string(events) + " events";
+    }
+    return text.empty() ? "no notes" : text;
+}
+
+}  // namespace velmora
