@@ -8,51 +8,10 @@ work=$(mktemp -d)
 
 fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
 
-# Waits up to 20 s for a top-level window whose name matches; prints its id.
-find_window() {
-    local pattern=$1 id
-    for _ in $(seq 100); do
-        # xwininfo, because xdotool's name search misses titles stored as UTF-8.
-        id=$(xwininfo -root -tree 2>/dev/null | awk -v p="\"$pattern\":" '$2 " " $3 " " $4 ~ p || $2 == p {print $1; exit}')
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.2
-    done
-    return 1
-}
+# find_window, wait_exit and in_xvfb, shared with the authoring-mode checks.
+# shellcheck source=tests/app/xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
 
-# Waits up to $2 seconds for process $1 to end; sets status to its exit status.
-# Keys and signals are acted on at the first frame, after the shaders are built and
-# the song is scanned, which takes many seconds on a busy machine: the limits are wide.
-wait_exit() {
-    local pid=$1 limit=$(( $2 * 10 ))
-    for _ in $(seq "$limit"); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            status=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    status="still running"
-}
-
-# Starts a private X server for the window cases. -displayfd lets the server pick
-# a free display number itself, so tests running side by side never share one,
-# and it writes the number only once it accepts connections.
-xvfb_pid=
-in_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(cat "$work/display")"
-    unset WAYLAND_DISPLAY
-}
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 case "$case_name" in
