@@ -29,17 +29,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# -displayfd lets the server pick a free display and report it once it accepts
-# connections, so runs side by side never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    [ -s "$out/display" ] && break
-    sleep 0.1
-done
-[ -s "$out/display" ] || fail "Xvfb did not start: $(cat "$out/xvfb.log")"
-export DISPLAY=":$(cat "$out/display")"
-unset WAYLAND_DISPLAY
+# A private Xvfb (in_xvfb), shared with the other window checks.
+work=$out
+# shellcheck source=tests/app/xvfb_session.sh
+source "$(dirname "$0")/xvfb_session.sh"
+in_xvfb
 
 case "$case_name" in
 disk)
