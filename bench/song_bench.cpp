@@ -33,6 +33,18 @@ void BM_SilentPreScan(benchmark::State& state) {
 }
 BENCHMARK(BM_SilentPreScan)->Unit(benchmark::kMillisecond);
 
+// A seek to a show time in ms, as the authoring mode's transport pays it on
+// the main thread and a loop's wrap pays it inside an audio callback (whose
+// 1024 frames last 23 ms).
+void BM_SeekTo(benchmark::State& state) {
+    auto player = loadedShow();
+    for (auto _ : state) {
+        player->seek(static_cast<int32_t>(state.range(0)));
+        benchmark::DoNotOptimize(player->takeNoteEvents());
+    }
+}
+BENCHMARK(BM_SeekTo)->Arg(10000)->Arg(60000)->Arg(107000)->Unit(benchmark::kMillisecond);
+
 // One audio callback of 1024 frames through the player, the synthesizer included.
 void BM_Render1024(benchmark::State& state) {
     auto player = loadedShow();

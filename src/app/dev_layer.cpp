@@ -67,6 +67,7 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
         return nullptr;
     }
     layer->treeDir_ = tree;
+    layer->syncDelayMs_ = options.avOffsetMs;
     layer->stageFiles_ = std::make_unique<StageFiles>(tree + "/src/shaders");
     layer->songPath_ = options.songPath.value_or(tree + "/data/velmora.song");
     auto song = loadSongFile(layer->songPath_, *error);
@@ -115,7 +116,8 @@ void DevLayer::start(Window& window, dudarud::SceneSequence& sequence, Music& mu
     std::vector<int64_t> durations;
     for (const auto& scene : sequence.scenes) durations.push_back(scene.durationMs);
     transport_ = std::make_unique<Transport>(&Clock::now, durations);
-    transportMusic_ = std::make_unique<TransportMusic>(*transport_, music, sound_.get());
+    transportMusic_ =
+        std::make_unique<TransportMusic>(*transport_, music, sound_.get(), syncDelayMs_);
     // The sequence reads the frame's show time, counted from 0.
     sequence.startTime = 0;
     watchStageFiles();

@@ -77,6 +77,7 @@ private:
     void updateTitle(int64_t nowNs);
 
     std::string treeDir_;
+    int64_t syncDelayMs_ = 0;  // --av-offset: the tables behind the show time
     std::string songPath_;
     std::vector<uint8_t> song_;
     std::unique_ptr<StageFiles> stageFiles_;

@@ -1,6 +1,8 @@
 // TransportMusic: the transport's moves to the sound and the note tables.
 #include "app/transport_music.h"
 
+#include <algorithm>
+
 #include "app/frame_grid.h"
 #include "music/audio_out.h"
 #include "music/looping_sound.h"
@@ -8,12 +10,18 @@
 
 namespace velmora {
 
-TransportMusic::TransportMusic(Transport& transport, Music& music, LoopingSound* sound)
+TransportMusic::TransportMusic(Transport& transport, Music& music, LoopingSound* sound,
+                               int64_t syncDelayMs)
     : transport_(transport),
       music_(music),
       sound_(sound),
+      syncDelayMs_(syncDelayMs),
       seenSeeks_(transport.seeks()),
       seenWraps_(transport.wraps()) {}
+
+int64_t TransportMusic::tableMs(int64_t showMs) const {
+    return std::max<int64_t>(showMs - syncDelayMs_, 0);
+}
 
 void TransportMusic::setTables(int64_t showMs) {
     // Stepped from the song's start along a frame grid, as --frame does, so the
@@ -21,9 +29,10 @@ void TransportMusic::setTables(int64_t showMs) {
     // the ones a show playing up to here would show; one big step would take
     // every event since the last frame as hit right now.
     music_.rebuildTables();
-    FrameGridSync grid(music_, static_cast<double>(showMs) / 1000.0, kTableFps);
+    const int64_t songMs = tableMs(showMs);
+    FrameGridSync grid(music_, static_cast<double>(songMs) / 1000.0, kTableFps);
     grid.updateThrough(-1);
-    tablesMs_ = showMs;
+    tablesMs_ = songMs;
     ++tableRebuilds_;
 }
 
@@ -56,12 +65,12 @@ void TransportMusic::beforeDraw(int64_t showMs) {
         music_.seekSound(showMs);
         soundPaused_ = false;
     }
-    if (seeked || wrapped || showMs < tablesMs_) setTables(showMs);
+    if (seeked || wrapped || tableMs(showMs) < tablesMs_) setTables(showMs);
 }
 
 void TransportMusic::afterDraw(int64_t showMs) {
-    music_.advanceTo(showMs);
-    tablesMs_ = showMs;
+    tablesMs_ = tableMs(showMs);
+    music_.advanceTo(tablesMs_);
 }
 
 void TransportMusic::songChanged(int64_t showMs) {

@@ -19,7 +19,9 @@ public:
     static constexpr int32_t kTableFps = 60;
 
     // sound: the live output the feeder renders, null when no device plays.
-    TransportMusic(Transport& transport, Music& music, LoopingSound* sound);
+    // The tables stand syncDelayMs behind the show time (--av-offset).
+    TransportMusic(Transport& transport, Music& music, LoopingSound* sound,
+                   int64_t syncDelayMs = 0);
 
     // Before the frame at show time showMs is drawn: hands what the transport
     // did since the last frame to the sound (pause, resume, seek, loop) and,
@@ -36,11 +38,14 @@ public:
 
 private:
     void setTables(int64_t showMs);
+    // The song time the tables follow at show time showMs.
+    int64_t tableMs(int64_t showMs) const;
     void setLoop(const std::optional<Transport::Loop>& loop);
 
     Transport& transport_;
     Music& music_;
     LoopingSound* sound_;
+    int64_t syncDelayMs_;
     bool soundPaused_ = false;
     uint64_t seenSeeks_ = 0;
     uint64_t seenWraps_ = 0;

@@ -123,6 +123,16 @@ TEST_F(TransportMusicFixture, SeeksSetTheTablesAsAShowPlayedUpToThere) {
     EXPECT_GT(syncSourceOf(*playedUpTo(60000)).channel4Hits[0], 0);
 }
 
+TEST_F(TransportMusicFixture, AnAvOffsetKeepsTheTablesThatFarBehindTheShowTime) {
+    follower = std::make_unique<TransportMusic>(transport, music, sound.get(), 40);
+    transport.seekTo(60000);
+    follower->beforeDraw(transport.showMs());
+    const auto played = playedUpTo(59960);
+    expectSameSync(syncSourceOf(music), syncSourceOf(*played));
+    follower->afterDraw(transport.showMs());
+    EXPECT_EQ(music.channel(4).nowMs, 59960);
+}
+
 TEST_F(TransportMusicFixture, PauseSilencesTheSoundAndPausedSeeksRebuildOncePerFrame) {
     transport.seekTo(30000);
     frame();
