@@ -651,9 +651,14 @@ bool compileSongSource(std::string_view text, const std::string& fileName,
     std::string problem;
     std::vector<uint8_t> out;
     SongLayout layout;
-    if (!encodeSong(song, out, &problem) ||
-        !readSongImage(out.data(), out.size(), layout, &problem)) {
+    if (!encodeSong(song, out, &problem)) {
         if (error != nullptr) *error = fileName + ": " + problem;
+        return false;
+    }
+    if (!readSongImage(out.data(), out.size(), layout, &problem)) {
+        // Byte offsets in an image the author never sees tell nothing: the words do.
+        const size_t words = problem.find(": ");
+        if (error != nullptr) *error = fileName + ": " + problem.substr(words + 2);
         return false;
     }
     image = std::move(out);

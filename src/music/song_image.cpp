@@ -296,6 +296,8 @@ bool readSongImage(const uint8_t* image, size_t size, SongLayout& out, std::stri
     for (int c = 0; c < kChannelCount; ++c) {
         if (!readChannel(walker, c, layout.channels[c])) return false;
     }
+    const std::string intervals = intervalProblem(layout);
+    if (!intervals.empty()) return walker.failAt(12, intervals);
 
     const size_t globalsAt = walker.offset();
     if (!walker.u32("globals size", layout.globalsSize)) return false;

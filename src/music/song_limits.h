@@ -17,8 +17,19 @@ inline constexpr uint32_t kMaxMicrosPerQuarter = 0xFFFFFFFFu / 1000u;  // 429496
 // The grid counts the ticks after the last tempo change x 8 as a 32-bit product.
 inline constexpr uint32_t kMaxTicksAfterLastTempo = 0xFFFFFFFFu / 8u;  // 536870911
 
+// The player counts the output frames from one event tick to the next in 32 bits
+// (27 hours at 44100 Hz) and cuts a longer interval short.
+inline constexpr uint64_t kMaxFramesBetweenEvents = 0xFFFFFFFEu;
+
+struct SongLayout;
+
 // Why the player cannot follow this tempo; empty when it can.
 std::string tempoProblem(uint32_t microsPerQuarter);
+
+// Why the player cannot time the interval between two of the song's event ticks
+// (of the tempo map and of every channel that plays notes) at the tempo in force;
+// empty when it can. The layout's streams must have been checked.
+std::string intervalProblem(const SongLayout& layout);
 
 // The player's count of 32nd-note grid points, in exact arithmetic: fed the tempo
 // records' tick deltas in order, it says whether the player's 32-bit count of a

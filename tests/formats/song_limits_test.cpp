@@ -1,6 +1,7 @@
-// The tempos, lengths and speech blocks the player can honour: one table of
-// songs just inside and just outside each limit, read as an image and compiled
-// from source. Both must agree, with the same message for a refused song.
+// The tempos, lengths, event intervals and speech blocks the player can honour:
+// one table of songs just inside and just outside each limit, read as an image
+// and compiled from source. Both must agree, with the same message for a refused
+// song.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +29,14 @@ TEST(SongLimitsTest, ImageAndSourceAcceptTheSameSongs) {
         return [=](SongData& s) {
             s.ticksPerQuarter = ticksPerQuarter;
             s.lengthTicks = lengthTicks;
+        };
+    };
+    auto notesApart = [](uint32_t ticks) {
+        return [ticks](SongData& s) {
+            s.ticksPerQuarter = 1;
+            s.tempos = {TempoChange{0, 4294967, 4, 4, 0}};
+            s.channels[0].notes = {{0, 60, 100}, {ticks, 60, 0}};
+            s.lengthTicks = ticks;
         };
     };
     const char* kTempoRange = "microseconds per quarter is outside 1..4294967";
@@ -58,6 +67,12 @@ TEST(SongLimitsTest, ImageAndSourceAcceptTheSameSongs) {
              s.lengthTicks = 1000000 + 536870911;
          },
          nullptr},
+        // At 1 tick per quarter and the slowest tempo a tick lasts 189408 frames: the
+        // player counts at most 4294967294 frames from one event to the next.
+        {"events 22675 ticks apart at the slowest tempo", notesApart(22675), nullptr},
+        {"events 22676 ticks apart at the slowest tempo", notesApart(22676),
+         "events at ticks 0 and 22676 lie 4295016821 frames apart at 4294967 microseconds per "
+         "quarter, more than the player counts"},
         {"length on the last tempo change",
          [](SongData& s) {
              s.tempos = {TempoChange{100, 500000, 4, 4, 0}};
