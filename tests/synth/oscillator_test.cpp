@@ -1,5 +1,6 @@
 // Oscillator: pitch, waveform shapes, band-limiting, noise colour, phase
-// modulation, aux inputs, the multiply flag and the high-note limit.
+// modulation, aux inputs, the multiply flag, the high-note limit and the
+// smallest steps.
 #include "synth/oscillator.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +215,32 @@ TEST_F(OscillatorTest, AveragedModesGiveTheMeanOfTheIdealWaveSinceTheLastSample)
                 ASSERT_NEAR(b[i], mean, 2e-4 + 2e-6 / d)
                     << "mode " << mode << " trial " << trial << " sample " << i << " w " << w
                     << " d " << d;
+            }
+        }
+    }
+}
+
+// Increments below 512 (a note far below hearing) and widths below 512 read
+// as fractions of 0 in the averaged rows. Starting just before the peak, the
+// cycle end and on the wrapped first sample puts every row in play.
+TEST_F(OscillatorTest, AveragedModesStayFiniteAndInRangeAtTheSmallestStepsAndWidths) {
+    for (int mode : {1, 2}) {
+        for (uint32_t increment : {0u, 1u, 300u, 511u}) {
+            for (uint32_t width : {0u, 64u, 511u, 0x80000000u, 0xFFFFFFFEu}) {
+                for (uint32_t start :
+                     {0u, 5u, width - 3 * increment - 1, width + 1, 0xFFFFFFFFu - 3 * increment}) {
+                    Oscillator o = make({.mode = static_cast<float>(mode)});
+                    o.increment = static_cast<int32_t>(increment);
+                    o.width = width;
+                    o.phase = start;
+                    std::vector<float> b(16, 0.0f);
+                    o.render(b.data(), 16, nullptr, nullptr);
+                    for (float y : b) {
+                        ASSERT_LE(std::fabs(y), 1.0f + 1e-5f)
+                            << "mode " << mode << " increment " << increment << " width "
+                            << width << " start " << start;
+                    }
+                }
             }
         }
     }
