@@ -13,6 +13,7 @@
 #include "app/seconds_text.h"
 #include "app/song_choice.h"
 #include "music/music.h"
+#include "music/song_player.h"
 #include "music/soundtrack.h"
 #include "platform/clock.h"
 #include "platform/exit_status.h"
@@ -103,6 +104,15 @@ int runWav(const Options& options) {
     const double soundSeconds = static_cast<double>(written) / Music::kSampleRate;
     std::fprintf(stderr, "velmora: wrote %s: %.3f s of sound in %.3f s, %.1f times real time\n",
                  path.c_str(), soundSeconds, seconds, seconds > 0.0 ? soundSeconds / seconds : 0.0);
+    // The file is whole and playable, but it has gaps the song did not ask for.
+    const NonFiniteResets resets = music.player().synth().nonFiniteResets();
+    if (resets.total() > 0) {
+        std::fprintf(stderr,
+                     "velmora: warning: the song drove the synthesizer to NaN or infinite values; "
+                     "it recovered with a moment of silence each time (voices ended: %u, "
+                     "channel strips cleared: %u, master chain cleared: %u)\n",
+                     resets.voices, resets.strips, resets.master);
+    }
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "synth/finite.h"
+
 namespace velmora {
 
 struct BassShelf {
@@ -19,6 +21,14 @@ struct BassShelf {
     void setup(float v);
     // Filters frameCount interleaved frames in place when enabled.
     void process(float* frames, uint32_t frameCount);
+    bool stateIsFinite() const {
+        return allFinite({x1Left, x1Right, x2Left, x2Right, y1Left, y1Right, y2Left, y2Right});
+    }
+    // The previous inputs and outputs to zero; the coefficients stay.
+    void clearState() {
+        x1Left = x1Right = x2Left = x2Right = 0.0f;
+        y1Left = y1Right = y2Left = y2Right = 0.0f;
+    }
 };
 
 }  // namespace velmora

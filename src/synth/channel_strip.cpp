@@ -3,7 +3,10 @@
 // master can still feed other channels.
 #include "synth/channel_strip.h"
 
+#include <algorithm>
+
 #include "synth/dsp.h"
+#include "synth/finite.h"
 #include "synth/patch.h"
 
 namespace velmora {
@@ -44,7 +47,16 @@ void ChannelStrip::setup(const float* q) {
     bassShelf.setup(q[kBassShelf]);
 }
 
-void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& buses) {
+void ChannelStrip::clearState() {
+    dcBlocker1.reset();
+    bassShelf.clearState();
+    shaper.reset();
+    dcBlocker2.reset();
+    delay.init(delay.leftLine, delay.rightLine, delay.mask);
+    compressor.clearState();
+}
+
+bool ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& buses) {
     const uint32_t samples = 2 * frameCount;
     if (aux1Return != 0.0f) mixInto(channel, buses.aux1, samples, aux1Return);
     if (aux2Return != 0.0f) mixInto(channel, buses.aux2, samples, aux2Return);
@@ -60,6 +72,15 @@ void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& 
         shaper.processStereo(channel, frameCount);
         dcBlocker2.process(channel, frameCount);
     }
+    // The delay lines are not read here: a NaN in them shows in the output
+    // when it comes round. The states are, since the bit crusher can hide one.
+    const bool finite = allFinite(channel, samples) && dcBlocker1.stateIsFinite() &&
+                        compressor.stateIsFinite() && bassShelf.stateIsFinite() &&
+                        shaper.stateIsFinite() && dcBlocker2.stateIsFinite();
+    if (!finite) {
+        clearState();
+        std::fill_n(channel, samples, 0.0f);
+    }
     if (reverbSend != 0.0f) {
         for (uint32_t i = 0; i < frameCount; ++i) {
             buses.reverb[i] += (channel[2 * i] + channel[2 * i + 1]) * reverbSend;
@@ -73,6 +94,7 @@ void ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& 
     if (aux1Send != 0.0f) mixInto(buses.aux1, channel, samples, aux1Send);
     if (aux2Send != 0.0f) mixInto(buses.aux2, channel, samples, aux2Send);
     mixInto(buses.master, channel, samples, outputLevel);
+    return finite;
 }
 
 }  // namespace velmora

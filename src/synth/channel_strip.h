@@ -46,8 +46,14 @@ struct ChannelStrip {
     // q0..q28: the channel parameters (patch bytes 59..87 after modulation).
     void setup(const float* q);
     // Runs the strip over frameCount interleaved frames of the channel buffer in
-    // place and mixes the result into the buses.
-    void process(float* channel, uint32_t frameCount, const MixBuses& buses);
+    // place and mixes the result into the buses. Returns false when the block
+    // or a recursion of the strip turned non-finite: the strip then clears its
+    // states and lines (clearState) and sends this block as silence, so one
+    // bad value cannot silence the buses for the rest of the song.
+    bool process(float* channel, uint32_t frameCount, const MixBuses& buses);
+    // Every recursion, delay line and the compressor's detector and lookahead
+    // to their start state; parameters and coefficients stay.
+    void clearState();
 };
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "synth/dsp.h"
+#include "synth/finite.h"
 
 namespace velmora {
 
@@ -152,6 +153,20 @@ void Compressor::process(float* frames, uint32_t frameCount) {
             compress<3>(*this, frames, frameCount);
             break;
     }
+}
+
+void Compressor::clearState() {
+    lookaheadIndex = 0;
+    rmsIndex = 0;
+    peakLeft = peakRight = 0.0f;
+    rmsSumLeft = rmsSumRight = 0.0f;
+    gainLeft = gainRight = 1.0f;
+    std::memset(lookaheadLine, 0, sizeof(lookaheadLine));
+    std::memset(rmsWindow, 0, sizeof(rmsWindow));
+}
+
+bool Compressor::stateIsFinite() const {
+    return allFinite({peakLeft, peakRight, rmsSumLeft, rmsSumRight, gainLeft, gainRight});
 }
 
 }  // namespace velmora

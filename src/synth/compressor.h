@@ -40,6 +40,12 @@ struct Compressor {
     void setup(const float* c);
     // Compresses frameCount interleaved frames in place.
     void process(float* frames, uint32_t frameCount);
+    // Detector, lookahead line and indices to zero and both gains to 1, the
+    // coefficients and mode words kept: how a compressor left holding a NaN
+    // starts again.
+    void clearState();
+    // True when the detector and the gains hold no NaN or infinity.
+    bool stateIsFinite() const;
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "synth/dsp.h"
+#include "synth/finite.h"
 
 namespace velmora {
 
@@ -89,6 +90,10 @@ void Filter::reset() {
     band = 0.0f;
     b0 = b1 = b2 = b3 = b4 = 0.0f;
     stride = 1;
+}
+
+bool Filter::stateIsFinite() const {
+    return allFinite({low, band, b0, b1, b2, b3, b4});
 }
 
 void Filter::setup(float modeParam, float cutoffParam, float resonanceParam) {

@@ -42,6 +42,8 @@ struct Filter {
 
     // Clears the state and sets the stride to 1; keeps the coefficients.
     void reset();
+    // True when no state holds a NaN or an infinity.
+    bool stateIsFinite() const;
     // Mode, cutoff and resonance parameters as floats 0..128.
     void setup(float modeParam, float cutoffParam, float resonanceParam);
     // n samples from in to out, both stepped by the stride; in may equal out.

@@ -252,7 +252,11 @@ void Oscillator::setup(float waveformByte, float flagsByte, float coarse, float 
     level = levelByte / 128.0f;
     const float w = widthByte / 128.0f;
     width = dsp::fractionToPhase(w);
-    noiseDamping = 1.0f - std::sqrt(w);
+    // Width 128, reachable only through modulation, leaves the noise filter no
+    // damping at all: white noise then piles up in it without end, and a moving
+    // cutoff pumps it faster still. It keeps the damping of width 127.
+    const float damping = 1.0f - std::sqrt(w);
+    noiseDamping = damping > 0.0f ? damping : 1.0f - std::sqrt(127.0f / 128.0f);
 }
 
 void Oscillator::updatePitch() {

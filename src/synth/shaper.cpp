@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "synth/dsp.h"
+#include "synth/finite.h"
 
 namespace velmora {
 
@@ -29,6 +30,10 @@ void Shaper::reset() {
     heldRight = 0.0f;
     filterA.reset();
     filterB.reset();
+}
+
+bool Shaper::stateIsFinite() const {
+    return allFinite({heldLeft, heldRight}) && filterA.stateIsFinite() && filterB.stateIsFinite();
 }
 
 void Shaper::setup(float typeParam, float driveParam, float amount, float extra) {

@@ -29,6 +29,8 @@ struct Shaper {
     Filter filterB;  // the right side in stereo
 
     void reset();
+    // True when neither the held values nor the filters hold a NaN or an infinity.
+    bool stateIsFinite() const;
     // Type, drive, amount, extra as floats 0..128.
     void setup(float typeParam, float driveParam, float amount, float extra);
     // n samples in place.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "synth/dsp.h"
+#include "synth/finite.h"
 
 namespace velmora {
 
@@ -15,6 +16,9 @@ struct StereoDcBlocker {
     float previousOutRight;
 
     void reset();
+    bool stateIsFinite() const {
+        return allFinite({previousInLeft, previousOutLeft, previousInRight, previousOutRight});
+    }
     // One frame in place. The 2^-18 added and taken out again flushes outputs
     // below about 2^-42 to zero, so a silent input leaves no denormal tail.
     void step(float& left, float& right, float pole) {

@@ -42,7 +42,11 @@ void StereoDelay::init(float* left, float* right, uint32_t lineMask) {
 void StereoDelay::setup(const float* d, float timeStep) {
     wet = (d[0] - 64.0f) / 64.0f;
     dry = 1.0f - std::fabs(wet);
-    feedback = (d[1] - 64.0f) / 64.0f;
+    // Byte 128, reachable only through modulation, would make the feedback
+    // exactly 1: a loop that never loses energy, so every echo piles onto the
+    // last until the line overflows. It keeps the feedback of byte 127.
+    const float fb = (d[1] - 64.0f) / 64.0f;
+    feedback = fb < 1.0f ? fb : (127.0f - 64.0f) / 64.0f;
     timeLeft = dsp::roundToInt(d[2] * timeStep);
     timeRight = dsp::roundToInt(d[3] * timeStep);
     modulationStep =

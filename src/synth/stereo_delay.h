@@ -25,7 +25,8 @@ struct StereoDelay {
     // Attaches the two lines (mask + 1 samples each), clears them and rewinds.
     void init(float* left, float* right, uint32_t lineMask);
     // d0..d6: wet, feedback, time left, time right, modulation rate, depth,
-    // phase offset (0..128). timeStep is 8 (channel) or 248 (global) samples.
+    // phase offset (0..128); feedback 128 acts as 127. timeStep is 8 (channel)
+    // or 248 (global) samples.
     // The lines, the write index and the modulation phase are left alone.
     void setup(const float* d, float timeStep);
     // Channel insert: the interleaved frames in place.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "synth/finite.h"
 #include "synth/float_mode.h"
 #include "synth/params.h"
 #include "synth/patch.h"
@@ -208,8 +209,13 @@ void Synth::audioPass(uint32_t frames) {
                 }
             }
         }
+        // What the ended voice left in the buffer (a NaN, or the huge values
+        // an exploding recursion passed through first) goes with the block.
+        if (endNonFiniteVoices(channelVoices[c], count)) std::fill_n(channelBuffer_, samples, 0.0f);
         if (c == kSpeechChannel) speech_.render(channelBuffer_, frames);
-        channelStrips_[c].process(channelBuffer_, frames, buses);
+        if (!channelStrips_[c].process(channelBuffer_, frames, buses)) {
+            ++nonFiniteResets_.strips;
+        }
         updateMeter(channelMeters_[c], channelBuffer_, frames);
     }
 
@@ -231,7 +237,36 @@ void Synth::audioPass(uint32_t frames) {
         masterToneFilter_ = tone;
     }
     masterCompressor_.process(masterBuffer_, frames);
+    guardMaster(frames);
     updateMeter(masterMeter_, masterBuffer_, frames);
+}
+
+bool Synth::endNonFiniteVoices(const int8_t* voices, int count) {
+    bool ended = false;
+    for (int i = 0; i < count; ++i) {
+        const int v = voices[i];
+        if (!voices_[v].hasNonFiniteState()) continue;
+        voices_[v].silence();
+        voiceChannel_[v] = -1;
+        ++nonFiniteResets_.voices;
+        ended = true;
+    }
+    return ended;
+}
+
+void Synth::guardMaster(uint32_t frames) {
+    if (allFinite(masterBuffer_, 2 * frames) && masterDcBlocker_.stateIsFinite() &&
+        masterToneFilter_.stateIsFinite() && masterCompressor_.stateIsFinite() &&
+        reverb_.stateIsFinite()) {
+        return;
+    }
+    reverb_.clear();
+    globalDelay_.init(globalDelayLines_[0], globalDelayLines_[1], kGlobalDelayLength - 1);
+    masterDcBlocker_.reset();
+    masterToneFilter_.clearState();
+    masterCompressor_.clearState();
+    std::fill_n(masterBuffer_, 2 * frames, 0.0f);
+    ++nonFiniteResets_.master;
 }
 
 void Synth::updateMeter(float* meter, const float* frames, uint32_t frameCount) const {

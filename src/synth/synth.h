@@ -26,6 +26,17 @@ struct ChannelControls {
     uint8_t controllers[7];
 };
 
+// How often the engine's last line of defence had to act since init: a voice
+// that turned non-finite ended, a channel strip or the master chain was cleared
+// (its block sent as silence). Every count stays 0 while all values are finite.
+struct NonFiniteResets {
+    uint32_t voices;
+    uint32_t strips;
+    uint32_t master;
+
+    uint32_t total() const { return voices + strips + master; }
+};
+
 // What a voice slot is doing: owner (-1 = free), note, gate and allocation stamp.
 struct VoiceInfo {
     int32_t channel;
@@ -64,6 +75,7 @@ public:
     void channelPrograms(int32_t* out16) const;
     static uint32_t stateSize();
     uint32_t blockLength() const;
+    NonFiniteResets nonFiniteResets() const { return nonFiniteResets_; }
     // Read-only views for tools and tests.
     VoiceInfo voiceInfo(int voice) const;
     const ChannelControls& channelControls(int channel) const { return channelControls_[channel]; }
@@ -78,6 +90,13 @@ private:
     void controlPass();
     void audioPass(uint32_t frames);
     void updateMeter(float* meter, const float* frames, uint32_t frameCount) const;
+    // Ends the channel's voices that hold a NaN or an infinity; true if any did
+    // (the channel's block then goes out as silence).
+    bool endNonFiniteVoices(const int8_t* voices, int count);
+    // After the master chain: a block or state that turned non-finite clears
+    // the reverb, the global delay and every master recursion, and the block
+    // goes out as silence.
+    void guardMaster(uint32_t frames);
 
     const uint8_t* patchBank_;
     uint32_t runningStatus_;  // last status byte, kept across calls; 0 = none
@@ -118,6 +137,7 @@ private:
     int32_t meterMode_;  // 0 decaying peak, otherwise mean square
     float channelMeters_[kChannels][2];
     float masterMeter_[2];
+    NonFiniteResets nonFiniteResets_;
 };
 
 // The song player keeps the synthesizer in a 3 MiB area.

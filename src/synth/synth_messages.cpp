@@ -61,7 +61,12 @@ void Synth::processMessages(const uint8_t* messages) {
                 cursor += 1;
                 break;
             default:  // system statuses
-                if (runningStatus_ == kReset) init(patchBank_, sampleRate_);
+                if (runningStatus_ == kReset) {
+                    // The count of non-finite resets covers the whole render.
+                    const NonFiniteResets resets = nonFiniteResets_;
+                    init(patchBank_, sampleRate_);
+                    nonFiniteResets_ = resets;
+                }
                 // A system message carries no data here; stray data bytes after
                 // one are skipped up to the next status byte or the terminator.
                 while (!isStatus(*cursor)) ++cursor;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "synth/dsp.h"
+#include "synth/finite.h"
 #include "synth/lfo_seed.h"
 #include "synth/patch.h"
 
@@ -139,6 +140,32 @@ void Voice::mix(const float* x, uint32_t n, float* channel) {
         channel[2 * i + 1] += s * panRight + dsp::kAntiDenormal;
     }
     amplitude = gain;
+}
+
+bool Voice::hasNonFiniteState() const {
+    const Oscillator* o = oscillators;
+    const bool finite =
+        allFinite({dcBlocker.previousInput, dcBlocker.previousOutput, amplitude, amplitudeStep,
+                   panLeft, panRight, o[0].noiseLow, o[0].noiseBand, o[1].noiseLow,
+                   o[1].noiseBand, o[2].noiseLow, o[2].noiseBand}) &&
+        filters[0].stateIsFinite() && filters[1].stateIsFinite() && shaper.stateIsFinite();
+    return !finite;
+}
+
+void Voice::silence() {
+    gate = 0;
+    for (Envelope* envelope : {&ampEnvelope, &modEnvelope}) {
+        envelope->state = Envelope::kOff;
+        envelope->level = 0.0f;
+        envelope->output = 0.0f;
+    }
+    amplitude = 0.0f;
+    amplitudeStep = 0.0f;
+    for (int i = 0; i < 3; ++i) oscillators[i].reset(kNoiseSeeds[i]);
+    filters[0].reset();
+    filters[1].reset();
+    shaper.reset();
+    dcBlocker.reset();
 }
 
 }  // namespace velmora

@@ -78,6 +78,15 @@ struct Voice {
     }
     // Amplitude ramp and pan, added to the channel buffer.
     void mix(const float* x, uint32_t n, float* channel);
+    // True when a recursion or a mix gain holds a NaN or an infinity. Once per
+    // block is enough: a non-finite sample anywhere in a block stays in the DC
+    // blocker, the last recursion before the mix, and the states before a
+    // shaper that could hide one (the bit crusher turns NaN into a number) are
+    // read too.
+    bool hasNonFiniteState() const;
+    // Ends the voice at once with every audio recursion cleared; the LFOs keep
+    // their random states, so no seed is drawn.
+    void silence();
 };
 
 }  // namespace velmora

@@ -143,6 +143,43 @@ TEST_F(SoundEndToEnd, WavPlaysASongFileLikeTheEmbeddedSong) {
     EXPECT_FALSE(fs::exists(dir_ + "/x.wav"));
 }
 
+// Songs that once silenced the rest of the render with a NaN. The oscillator
+// now averages a note far below hearing to finite values by itself; a chain
+// of channels that overflows the float range is reset block by block, counted,
+// and reported by a warning at the end, while the status stays 0.
+TEST_F(SoundEndToEnd, WavKeepsPlayingPastValuesTheSynthesizerCannotHold) {
+    struct Case {
+        const char* song;
+        bool warns;
+        int heardFromMs;  // a stretch of 500 ms that must not be silent
+        int16_t peakAtLeast;
+    };
+    // The low note's song has no sustain slope, so its second note (at 2 s)
+    // fades within half a second; the chain's sine holds.
+    for (const Case c : {Case{"lowest_note.song", false, 2000, 1},
+                         Case{"aux_overflow.song", true, 3500, 5000}}) {
+        const std::string path = dir_ + "/out.wav";
+        const std::string song = env("VELMORA_SOURCE_DIR") + "/tests/app/" + c.song;
+        ASSERT_EQ(run(velmora_ + " --song " + song + " --wav " + path + " --seconds 4", "wav"), 0)
+            << c.song << ": " << stderrOf("wav");
+        const std::string messages = stderrOf("wav");
+        const size_t lastLine = messages.rfind('\n', messages.size() - 2);
+        const std::string last = messages.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+        EXPECT_EQ(last.rfind("velmora: warning: ", 0) == 0, c.warns) << c.song << ": " << messages;
+        EXPECT_EQ(messages.find("voices ended: ") != std::string::npos, c.warns) << c.song;
+
+        Wav wav;
+        ASSERT_TRUE(readWav(path, wav)) << c.song;
+        ASSERT_EQ(wav.info.frames, 4 * 44100) << c.song;
+        const size_t from = 2 * static_cast<size_t>(c.heardFromMs) * 441 / 10;
+        int16_t peak = 0;
+        for (size_t i = from; i < from + 2 * 22050; ++i) {
+            peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(wav.samples[i])));
+        }
+        EXPECT_GE(peak, c.peakAtLeast) << c.song;
+    }
+}
+
 TEST_F(SoundEndToEnd, LiveShowSoundsLikeTheWavAtTheSameSeed) {
     ASSERT_EQ(runScript("disk"), 0) << output("script.out");
     const std::vector<int16_t> live = readRaw(dir_ + "/live.raw");

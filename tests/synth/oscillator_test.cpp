@@ -305,6 +305,15 @@ TEST_F(OscillatorTest, NoiseIsWhiteAtWidthZeroAndBandPassedAtHighWidth) {
     }
 }
 
+// Width 128 (modulation only) would leave the noise filter undamped, ringing
+// up without end; it keeps the damping, and so the sound, of width 127.
+TEST_F(OscillatorTest, NoiseAtWidth128SoundsLikeWidth127) {
+    Oscillator top = make({.mode = 4.0f, .width = 128.0f});
+    Oscillator byte127 = make({.mode = 4.0f, .width = 127.0f});
+    EXPECT_GT(top.noiseDamping, 0.0f);
+    EXPECT_EQ(render(top, 44100), render(byte127, 44100));
+}
+
 TEST_F(OscillatorTest, PhaseModulatedSineOverSilenceIsAPlainSine) {
     Oscillator pm = make({.mode = 5.0f, .level = 100.0f, .note = 67.0f});
     Oscillator plain = make({.mode = 3.0f, .level = 100.0f, .note = 67.0f});

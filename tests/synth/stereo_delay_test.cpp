@@ -1,5 +1,5 @@
-// Stereo delay: bypass at wet 0, echo times from an impulse, feedback sign and
-// the fractional read of a modulated tap.
+// Stereo delay: bypass at wet 0, echo times from an impulse, feedback sign, the
+// loss kept at feedback 128 and the fractional read of a modulated tap.
 #include "synth/stereo_delay.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +105,19 @@ TEST(StereoDelay, FeedbackZeroGivesInvertedEchoesThatDoNotDecay) {
         const float expected = (echo % 2 == 1) ? 1.0f : -1.0f;
         EXPECT_NEAR(buf[2 * 512 * echo + 1], expected, 1e-3f) << "echo " << echo;
     }
+}
+
+// Feedback 1 would never lose energy; 128 (modulation only) sounds like 127.
+TEST(StereoDelay, FeedbackAt128KeepsTheLossOfByte127) {
+    const size_t frames = 512 * 12 + 10;
+    std::vector<float> echoes[2];
+    for (int i = 0; i < 2; ++i) {
+        DelayFixture f(2047, {128, i == 0 ? 127.0f : 128.0f, 64, 64, 0, 0, 64}, 8.0f);
+        echoes[i] = impulseFrames(frames);
+        f.delay.processChannel(echoes[i].data(), static_cast<uint32_t>(frames));
+    }
+    EXPECT_EQ(echoes[1], echoes[0]);
+    EXPECT_LT(echoes[1][2 * 512 * 12 + 1], 0.9f);
 }
 
 TEST(StereoDelay, ModulatedTapReadsBetweenTwoSamples) {
