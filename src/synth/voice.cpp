@@ -144,11 +144,11 @@ void Voice::mix(const float* x, uint32_t n, float* channel) {
 
 bool Voice::hasNonFiniteState() const {
     const Oscillator* o = oscillators;
-    const bool finite =
-        allFinite({dcBlocker.previousInput, dcBlocker.previousOutput, amplitude, amplitudeStep,
-                   panLeft, panRight, o[0].noiseLow, o[0].noiseBand, o[1].noiseLow,
-                   o[1].noiseBand, o[2].noiseLow, o[2].noiseBand}) &&
-        filters[0].stateIsFinite() && filters[1].stateIsFinite() && shaper.stateIsFinite();
+    const bool finite = allFinite({dcBlocker.previousInput, dcBlocker.previousOutput, amplitude,
+                                   amplitudeStep, panLeft, panRight, o[0].noiseLow, o[0].noiseBand,
+                                   o[1].noiseLow, o[1].noiseBand, o[2].noiseLow, o[2].noiseBand}) &&
+                        filters[0].stateIsFinite() && filters[1].stateIsFinite() &&
+                        shaper.stateIsFinite();
     return !finite;
 }
 

@@ -156,8 +156,8 @@ TEST_F(SoundEndToEnd, WavKeepsPlayingPastValuesTheSynthesizerCannotHold) {
     };
     // The low note's song has no sustain slope, so its second note (at 2 s)
     // fades within half a second; the chain's sine holds.
-    for (const Case c : {Case{"lowest_note.song", false, 2000, 1},
-                         Case{"aux_overflow.song", true, 3500, 5000}}) {
+    for (const Case c :
+         {Case{"lowest_note.song", false, 2000, 1}, Case{"aux_overflow.song", true, 3500, 5000}}) {
         const std::string path = dir_ + "/out.wav";
         const std::string song = env("VELMORA_SOURCE_DIR") + "/tests/app/" + c.song;
         ASSERT_EQ(run(velmora_ + " --song " + song + " --wav " + path + " --seconds 4", "wav"), 0)

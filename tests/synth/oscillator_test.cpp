@@ -237,8 +237,8 @@ TEST_F(OscillatorTest, AveragedModesStayFiniteAndInRangeAtTheSmallestStepsAndWid
                     o.render(b.data(), 16, nullptr, nullptr);
                     for (float y : b) {
                         ASSERT_LE(std::fabs(y), 1.0f + 1e-5f)
-                            << "mode " << mode << " increment " << increment << " width "
-                            << width << " start " << start;
+                            << "mode " << mode << " increment " << increment << " width " << width
+                            << " start " << start;
                     }
                 }
             }
