@@ -1,10 +1,11 @@
 // velmora-songc: the song compiler. Turns a song source (or image) into a song
-// image, or into a C++ source holding the image for the executable; and turns an
-// image back into song source.
+// image, or into a C++ source holding the image for the executable; turns an
+// image back into song source; and converts songs to and from MIDI files.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <sstream>
 
+#include "formats/midi_conversion.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"
 #include "platform/exit_status.h"
@@ -45,13 +46,28 @@ int compile(int argc, char** argv) {
     std::string cppOutput;
     std::string symbol = "kShowSong";
     bool decompile = false;
-    app.add_option("input", input, "song source or song image")->required();
+    std::string fromMidi;
+    std::string toMidi;
+    std::string patches;
+    auto* in = app.add_option("input", input, "song source or song image");
+    auto* from = app.add_option("--from-midi", fromMidi,
+                                "turn a Standard MIDI File into song source")->excludes(in);
+    auto* to = app.add_option("--to-midi", toMidi, "turn a song source or image into a MIDI file")
+                   ->excludes(in)
+                   ->excludes(from);
+    app.add_option("--patches", patches,
+                   "with --from-midi: take globals, patches and speech from this song "
+                   "(default: the show's song)")
+        ->needs(from);
     app.add_option("-o,--output", output,
                    "write the song image (or, with --decompile, the source)");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
         ->needs(cpp);
-    app.add_flag("--decompile", decompile, "turn a song image into song source");
+    app.add_flag("--decompile", decompile, "turn a song image into song source")
+        ->excludes(from)
+        ->excludes(to);
+    cpp->excludes(from)->excludes(to);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -59,6 +75,10 @@ int compile(int argc, char** argv) {
         return velmora::finishStandardOutput(kProgram, 0);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.what());
+        return kExitUsage;
+    }
+    if (input.empty() && fromMidi.empty() && toMidi.empty()) {
+        std::fprintf(stderr, "%s: give a song, --from-midi or --to-midi\n", kProgram);
         return kExitUsage;
     }
     if (output.empty() && cppOutput.empty()) {
@@ -69,6 +89,17 @@ int compile(int argc, char** argv) {
         std::fprintf(stderr, "%s: --cpp writes an image, not the source --decompile gives\n",
                      kProgram);
         return kExitUsage;
+    }
+
+    if (!fromMidi.empty() || !toMidi.empty()) {
+        std::string result;
+        std::string error;
+        const bool converted = fromMidi.empty()
+                                   ? velmora::convertSongToMidi(toMidi, result, error)
+                                   : velmora::convertMidiToSong(fromMidi, patches, result, error);
+        if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+        if (!converted) return kExitUsage;
+        return writeFile(output, result) ? 0 : kExitUsage;
     }
 
     std::string error;

@@ -52,7 +52,14 @@ bool parseSongSource(std::string_view text, const std::string& fileName, SongDat
 bool compileSongSource(std::string_view text, const std::string& fileName,
                        std::vector<uint8_t>& image, std::string* error);
 
-std::string writeSongSource(const SongData& song);
+// How the decompiler lays out its text: the comment line at the top, and whether
+// each channel's events get a bar:beat:tick comment at the first event of every bar.
+struct SourceStyle {
+    std::string heading = "Song source written from a song image.";
+    bool barComments = false;
+};
+
+std::string writeSongSource(const SongData& song, const SourceStyle& style = {});
 bool decompileSong(const uint8_t* image, size_t size, std::string& source, std::string* error);
 
 }  // namespace velmora

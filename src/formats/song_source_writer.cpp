@@ -4,6 +4,8 @@
 #include <charconv>
 #include <sstream>
 
+#include "formats/bar_position.h"
+#include "formats/channel_order.h"
 #include "formats/song_names.h"
 #include "formats/song_source.h"
 
@@ -59,49 +61,30 @@ void appendNumber(std::string& out, uint32_t value) {
     out.append(digits, end);
 }
 
-// One line per record, merged in tick order; on one tick the streams come in
-// the order the player sends them. Each stream is in tick order already, so a
-// merge of the ten streams writes the lines without sorting them.
-void writeChannel(std::ostringstream& out, int c, const ChannelData& channel) {
-    struct Stream {
-        const std::vector<SongEvent>& events;
-        const char* keyword;
-        uint32_t controller;  // 1..7 for a controller stream, else 0
-        int values;
-        size_t next = 0;
-    };
-    // In the player's order: program, controllers 1..7, bend, notes.
-    std::vector<Stream> streams;
-    streams.push_back({channel.programs, "program", 0, 1});
-    for (uint32_t k = 0; k < kControllerCount; ++k) {
-        streams.push_back({channel.controllers[k], "controller", k + 1, 1});
-    }
-    streams.push_back({channel.bends, "bend", 0, 2});
-    streams.push_back({channel.notes, "note", 0, 2});
-
+// One line per record in the order the player sends them; with bar comments, the
+// first record of each bar is preceded by its bar:beat:tick.
+void writeChannel(std::ostringstream& out, int c, const SongData& song, bool barComments) {
     std::string text = "\nchannel " + std::to_string(c) + '\n';
-    for (;;) {
-        Stream* first = nullptr;
-        for (Stream& stream : streams) {
-            if (stream.next == stream.events.size()) continue;
-            if (first == nullptr ||
-                stream.events[stream.next].tick < first->events[first->next].tick) {
-                first = &stream;
-            }
+    uint64_t bar = 0;
+    for (const ChannelRecord& r : recordsInPlayOrder(song.channels[c])) {
+        const SongEvent& e = r.event;
+        if (barComments) {
+            const BarPosition at = barPosition(song.tempos, song.ticksPerQuarter, e.tick);
+            if (at.bar != bar) text += "  # " + at.text() + '\n';
+            bar = at.bar;
         }
-        if (first == nullptr) break;
-        const SongEvent& e = first->events[first->next++];
+        static const char* const kKeywords[] = {"program", "controller", "bend", "note"};
         text += "  ";
-        text += first->keyword;
+        text += kKeywords[static_cast<int>(r.stream)];
         text += ' ';
         appendNumber(text, e.tick);
-        if (first->controller != 0) {
+        if (r.stream == ChannelStream::Controller) {
             text += ' ';
-            appendNumber(text, first->controller);
+            appendNumber(text, static_cast<uint32_t>(r.controller));
         }
         text += ' ';
         appendNumber(text, e.a);
-        if (first->values == 2) {
+        if (r.stream == ChannelStream::Bend || r.stream == ChannelStream::Note) {
             text += ' ';
             appendNumber(text, e.b);
         }
@@ -112,9 +95,11 @@ void writeChannel(std::ostringstream& out, int c, const ChannelData& channel) {
 
 }  // namespace
 
-std::string writeSongSource(const SongData& song) {
+std::string writeSongSource(const SongData& song, const SourceStyle& style) {
     std::ostringstream out;
-    out << "# Song source written from a song image.\n\nsong\n";
+    std::string heading = style.heading;
+    std::replace(heading.begin(), heading.end(), '\n', ' ');  // a file name may hold one
+    out << "# " << heading << "\n\nsong\n";
     out << "  ticks_per_quarter " << song.ticksPerQuarter << '\n';
     out << "  length " << song.lengthTicks << '\n';
     for (const TempoChange& t : song.tempos) {
@@ -153,7 +138,7 @@ std::string writeSongSource(const SongData& song) {
     }
 
     for (int c = 0; c < kChannelCount; ++c) {
-        if (!song.channels[c].empty()) writeChannel(out, c, song.channels[c]);
+        if (!song.channels[c].empty()) writeChannel(out, c, song, style.barComments);
     }
     if (!song.tail.empty()) {
         out << "\ntail\n";
