@@ -91,9 +91,15 @@ bool isOwnFiller(const MidiEvent& e) {
     return false;
 }
 
+// Programs the bank has patches for: its offset table's length.
+uint32_t bankPrograms(const std::vector<uint8_t>& bank) {
+    return bank.size() < 4 ? 0 : readU32(bank.data()) / 4;
+}
+
 class SongBuilder {
 public:
-    SongBuilder(SongData& song, DroppedEvents& dropped) : song_(song), dropped_(dropped) {}
+    SongBuilder(SongData& song, DroppedEvents& dropped)
+        : song_(song), dropped_(dropped), programs_(bankPrograms(song.bank)) {}
 
     void add(const MidiEvent& e) {
         if (e.status == kMidiMeta) {
@@ -150,7 +156,13 @@ private:
                 if (held_[c][e.data1] > 0) held_[c][e.data1] -= 1;
                 break;
             case kMidiProgram:
-                channel.programs.push_back({e.tick, e.data1, 0});
+                if (e.data1 < programs_) {
+                    channel.programs.push_back({e.tick, e.data1, 0});
+                } else {
+                    // A song selects only programs its bank holds.
+                    dropped_.add("program changes beyond the bank's " + std::to_string(programs_) +
+                                 " patches");
+                }
                 break;
             case kMidiPitchBend:
                 channel.bends.push_back({e.tick, e.data1, e.data2});
@@ -189,6 +201,7 @@ private:
 
     SongData& song_;
     DroppedEvents& dropped_;
+    uint32_t programs_;
     TempoMapBuilder tempoMap_;
     std::array<std::array<uint32_t, 128>, kChannelCount> held_{};
 };
