@@ -42,6 +42,8 @@ protected:
         const char* source = std::getenv("VELMORA_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         const std::string song = "'" + (fs::path(source) / "data" / "velmora.song").string() + "'";
+        const std::string smallMidi =
+            "'" + (fs::path(source) / "examples" / "small.mid").string() + "'";
         // Each writes more than 1 KiB, so that a file size limit of 1 block stops it midway.
         modes_ = {
             {"--frame", false, "--frame 40 --size 160x90 --out {out}"},
@@ -49,6 +51,8 @@ protected:
             {"--export-song", false, "--export-song {out}"},
             {"velmora-songc -o", true, song + " -o {out}"},
             {"velmora-songc --cpp", true, song + " --cpp {out}"},
+            {"velmora-songc --to-midi", true, "--to-midi " + song + " -o {out}"},
+            {"velmora-songc --from-midi", true, "--from-midi " + smallMidi + " -o {out}"},
             {"--video", false, "--video {out} --size 32x18 --from 40 --to 40.2"},
         };
     }
