@@ -3,22 +3,18 @@
 // must write back as they were read), and the conversion into a song, whose
 // source must compile back to the same song and whose MIDI file must convert
 // back to it without losing anything.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "formats/midi_file.h"
 #include "formats/midi_song.h"
 #include "formats/song_source.h"
+#include "fuzz_check.h"
 #include "music/song_data.h"
 
-namespace {
+using velmora::fuzz::failWith;
 
-[[noreturn]] void failWith(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
+namespace {
 
 // Two patches, so that program changes beyond the bank are met too.
 velmora::SongData patchSong() {

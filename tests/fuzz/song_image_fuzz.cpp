@@ -1,21 +1,17 @@
 // libFuzzer target for songs from outside the program: the image reader, the
 // decoder and decompiler (whose output must compile back to the same bytes), and
 // the source compiler for inputs that are text.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "music/song_data.h"
 #include "music/song_image.h"
 #include "formats/song_source.h"
 
-namespace {
+using velmora::fuzz::failWith;
 
-[[noreturn]] void failWith(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
+namespace {
 
 // Touches every record of a stream, as the player will.
 unsigned walk(const velmora::StreamRef& stream, int bytes) {

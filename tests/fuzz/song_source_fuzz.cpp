@@ -1,22 +1,18 @@
 // libFuzzer target for song source text: whatever compiles must give an image the
 // reader accepts, and decompiling that image and compiling the text again must
 // give the same bytes (and the same text once more). A refusal names the file.
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "formats/song_source.h"
+#include "fuzz_check.h"
 #include "music/song_image.h"
+
+using velmora::fuzz::failWith;
 
 namespace {
 
 constexpr size_t kLargestRoundTrip = 1 << 18;
-
-[[noreturn]] void failWith(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-    std::abort();
-}
 
 }  // namespace
 
