@@ -8,6 +8,7 @@
 
 #include "formats/channel_order.h"
 #include "music/song_image.h"
+#include "music/song_limits.h"
 
 namespace velmora {
 namespace {
@@ -118,9 +119,12 @@ private:
         const auto* b = reinterpret_cast<const uint8_t*>(e.bytes.data());
         if (e.type == kMetaTempo) {
             const uint32_t micros = e.bytes.size() == 3 ? (b[0] << 16 | b[1] << 8 | b[2]) : 0;
-            if (micros == 0) {
-                dropped_.add(e.bytes.size() == 3 ? "tempo events of 0 microseconds per quarter"
-                                                 : "tempo events not 3 bytes long");
+            if (e.bytes.size() != 3) {
+                dropped_.add("tempo events not 3 bytes long");
+            } else if (!tempoProblem(micros).empty()) {
+                dropped_.add("tempo events outside " + std::to_string(kMinMicrosPerQuarter) +
+                             " to " + std::to_string(kMaxMicrosPerQuarter) +
+                             " microseconds per quarter");
             } else {
                 tempoMap_.tempo(e.tick, micros);
             }

@@ -31,4 +31,21 @@ uint64_t BarLines::tickOf(uint64_t bar, uint64_t beat, uint64_t tick) const {
     return result;
 }
 
+BarLines::Position BarLines::positionOf(uint64_t tick) const {
+    // The last segment that starts at or before the tick; the first starts at 0.
+    const auto after =
+        std::upper_bound(segments_.begin(), segments_.end(), tick,
+                         [](uint64_t at, const Segment& s) { return at < s.startTick; });
+    const Segment& s = *(after - 1);
+    const uint64_t barLength = s.beatsPerBar * ticksPerQuarter_;
+    const uint64_t offset = tick - s.startTick;
+    const uint64_t inBar = offset % barLength;
+    return {s.startBar + offset / barLength + 1, inBar / ticksPerQuarter_ + 1,
+            inBar % ticksPerQuarter_};
+}
+
+std::string BarLines::Position::text() const {
+    return std::to_string(bar) + ":" + std::to_string(beat) + ":" + std::to_string(tick);
+}
+
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velmora {
@@ -20,6 +21,17 @@ public:
     // The tick of bar:beat:tick (bar and beat from 1, each below 2^32); UINT64_MAX
     // when it lies beyond that.
     uint64_t tickOf(uint64_t bar, uint64_t beat, uint64_t tick) const;
+
+    // Where a tick lies, the other way round: bar and beat from 1, and the tick
+    // within the beat.
+    struct Position {
+        uint64_t bar = 1;
+        uint64_t beat = 1;
+        uint64_t tick = 0;
+
+        std::string text() const;  // "bar:beat:tick"
+    };
+    Position positionOf(uint64_t tick) const;
 
 private:
     struct Segment {

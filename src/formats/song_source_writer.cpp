@@ -4,8 +4,8 @@
 #include <charconv>
 #include <sstream>
 
-#include "formats/bar_position.h"
 #include "formats/channel_order.h"
+#include "formats/song_bars.h"
 #include "formats/song_names.h"
 #include "formats/song_source.h"
 
@@ -65,11 +65,17 @@ void appendNumber(std::string& out, uint32_t value) {
 // first record of each bar is preceded by its bar:beat:tick.
 void writeChannel(std::ostringstream& out, int c, const SongData& song, bool barComments) {
     std::string text = "\nchannel " + std::to_string(c) + '\n';
+    BarLines bars(song.ticksPerQuarter == 0 ? 1 : song.ticksPerQuarter);
+    for (const TempoChange& t : song.tempos) {
+        // Signatures the compiler refuses (under a quarter per bar) move no bar line.
+        const uint32_t beats = t.denominator == 0 ? 0 : t.numerator * 4u / t.denominator;
+        if (beats > 0) bars.add(t.tick, beats);
+    }
     uint64_t bar = 0;
     for (const ChannelRecord& r : recordsInPlayOrder(song.channels[c])) {
         const SongEvent& e = r.event;
         if (barComments) {
-            const BarPosition at = barPosition(song.tempos, song.ticksPerQuarter, e.tick);
+            const BarLines::Position at = bars.positionOf(e.tick);
             if (at.bar != bar) text += "  # " + at.text() + '\n';
             bar = at.bar;
         }
