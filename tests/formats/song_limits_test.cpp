@@ -73,6 +73,27 @@ TEST(SongLimitsTest, ImageAndSourceAcceptTheSameSongs) {
         {"events 22676 ticks apart at the slowest tempo", notesApart(22676),
          "events at ticks 0 and 22676 lie 4295016821 frames apart at 4294967 microseconds per "
          "quarter, more than the player counts"},
+        // Wide gaps in one stream that other events split, or that a faster tempo
+        // covers, are timed interval by interval.
+        {"a gap split by another channel",
+         [&](SongData& s) {
+             notesApart(30000)(s);
+             s.channels[1].notes = {{15000, 60, 100}, {15001, 60, 0}};
+         },
+         nullptr},
+        {"a gap at a faster tempo",
+         [&](SongData& s) {
+             notesApart(60000)(s);
+             s.tempos.push_back(TempoChange{20000, 1000, 4, 4, 0});
+             s.channels[1].notes = {{20000, 60, 100}, {20001, 60, 0}};
+         },
+         nullptr},
+        {"a gap at the slow tempo before a faster one",
+         [&](SongData& s) {
+             notesApart(60000)(s);
+             s.tempos.push_back(TempoChange{30000, 1000, 4, 4, 0});
+         },
+         "events at ticks 0 and 30000 lie"},
         {"length on the last tempo change",
          [](SongData& s) {
              s.tempos = {TempoChange{100, 500000, 4, 4, 0}};
