@@ -40,8 +40,8 @@ int64_t savedNs(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         struct stat info {};
         if (stat(path.c_str(), &info) != 0) continue;
-        latest = std::max(latest, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 +
-                                      info.st_mtim.tv_nsec);
+        latest =
+            std::max(latest, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec);
     }
     return latest;
 }
@@ -58,12 +58,14 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
     if (tree.empty()) {
         tree = VELMORA_SOURCE_TREE;
         if (!isFolder(tree + "/src/shaders")) {
-            *error = "--dev reads the show's source tree, and the one this program was built from (" +
-                     tree + ") is gone; name one: velmora --dev DIR";
+            *error =
+                "--dev reads the show's source tree, and the one this program was built from (" +
+                tree + ") is gone; name one: velmora --dev DIR";
             return nullptr;
         }
     } else if (!isFolder(tree + "/src/shaders")) {
-        *error = "--dev " + tree + ": no src/shaders folder there; DIR must be the show's source tree";
+        *error =
+            "--dev " + tree + ": no src/shaders folder there; DIR must be the show's source tree";
         return nullptr;
     }
     layer->treeDir_ = tree;
@@ -182,8 +184,8 @@ void DevLayer::rebuildPasses(const std::vector<std::string>& changed) {
         const int64_t startNs = Clock::now();
         std::string error;
         const auto vertex = loadStage(std::string(row.vertexFile), &error);
-        const auto fragment = vertex ? loadStage(std::string(row.fragmentFile), &error)
-                                     : std::nullopt;
+        const auto fragment =
+            vertex ? loadStage(std::string(row.fragmentFile), &error) : std::nullopt;
         if (!vertex || !fragment) {
             passProblems_[pass] = error;
             report(pass + " keeps its last good program: " + error);
@@ -246,8 +248,8 @@ void DevLayer::beforeDraw() {
 void DevLayer::afterDraw() {
     transportMusic_->afterDraw(frameShowNs_ / 1'000'000);
     if (rebuiltSaveNs_ != 0) {
-        report("the first frame with it was done " +
-               millisecondsText(wallNs() - rebuiltSaveNs_) + " after the save");
+        report("the first frame with it was done " + millisecondsText(wallNs() - rebuiltSaveNs_) +
+               " after the save");
         rebuiltSaveNs_ = 0;
     }
 }
@@ -268,7 +270,7 @@ void DevLayer::updateTitle(int64_t nowNs) {
     status.fps = fps_;
     status.paused = transport_->paused();
     status.loop = transport_->loop();
-    status.problem = !songProblem_.empty() ? songProblem_
+    status.problem = !songProblem_.empty()   ? songProblem_
                      : passProblems_.empty() ? std::string()
                                              : passProblems_.begin()->second;
     window_->setTitle(devTitle(status));

@@ -27,8 +27,8 @@ std::string devTitle(const DevStatus& status) {
                         std::to_string(static_cast<int>(status.fps + 0.5)) + " fps";
     if (status.paused) title += " | paused";
     if (status.loop) {
-        title += " | loop " + secondsText(status.loop->startMs) + "-" +
-                 secondsText(status.loop->endMs);
+        title +=
+            " | loop " + secondsText(status.loop->startMs) + "-" + secondsText(status.loop->endMs);
     }
     if (!status.problem.empty()) {
         std::string problem = status.problem.substr(0, status.problem.find('\n'));

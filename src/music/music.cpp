@@ -44,8 +44,7 @@ void Music::playWholeSongFrom(int64_t startMs, bool withAudio) {
     startSound(startMs, withAudio);
 }
 
-void Music::changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs,
-                       bool withAudio) {
+void Music::changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs, bool withAudio) {
     player_->stop();
     AudioOut::close();
     audioOpen_ = false;

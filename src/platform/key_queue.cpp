@@ -77,8 +77,8 @@ void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses) {
     if (event.type != SDL_KEYDOWN) return;
     const int32_t code = virtualKeyCode(event.key.keysym.sym);
     if (code == 0) return;
-    presses.push_back(KeyPress{code, (event.key.keysym.mod & KMOD_SHIFT) != 0,
-                               event.key.repeat != 0});
+    presses.push_back(
+        KeyPress{code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
 }
 
 void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses) {

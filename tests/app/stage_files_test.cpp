@@ -79,7 +79,8 @@ TEST(StageLog, SourceNumbersBecomeFileNames) {
          "common.glsl:5(1): error: `x' undeclared\nroom_scene.glsl:9(2): warning: unused\n"},
         {"1(12) : error C0000: syntax error\n", "common.glsl:12 : error C0000: syntax error\n"},
         // A number with no such file, and lines without a place, stay as they are.
-        {"7:3(1): error: odd\nerror: linking failed\n", "7:3(1): error: odd\nerror: linking failed\n"},
+        {"7:3(1): error: odd\nerror: linking failed\n",
+         "7:3(1): error: odd\nerror: linking failed\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(nameFilesInLog(c.log, files), c.named);
 }

@@ -25,9 +25,9 @@ constexpr int64_t kRate = Music::kSampleRate;
 
 struct TransportMusicFixture : ::testing::Test {
     int64_t clockNs = 0;
-    Transport transport{[this] { return clockNs; },
-                        {dudarud::kIntroDurationMs, dudarud::kGraveDurationMs,
-                         dudarud::kRoomDurationMs}};
+    Transport transport{
+        [this] { return clockNs; },
+        {dudarud::kIntroDurationMs, dudarud::kGraveDurationMs, dudarud::kRoomDurationMs}};
     Music music{kShowSong, kShowSongSize, [this] { return clockNs; }};
     std::unique_ptr<LoopingSound> sound;
     std::unique_ptr<TransportMusic> follower;

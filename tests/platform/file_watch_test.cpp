@@ -1,8 +1,8 @@
 // FileWatch: a change of time, size or existence is reported once; nothing else is.
 #include "platform/file_watch.h"
 
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
