@@ -10,6 +10,7 @@
 #include "app/dev_title.h"
 #include "app/transport_keys.h"
 #include "formats/song_file.h"
+#include "music/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -120,6 +121,12 @@ void DevLayer::start(Window& window, dudarud::SceneSequence& sequence, Music& mu
     transport_ = std::make_unique<Transport>(&Clock::now, durations);
     transportMusic_ =
         std::make_unique<TransportMusic>(*transport_, music, sound_.get(), syncDelayMs_);
+    // A device that plays to a listener delays what it is given by about one
+    // buffer; the dummy and disk drivers report none.
+    if (music.audioOpen() && AudioOut::positionIsHeard()) {
+        transportMusic_->setSoundLeadMs(int64_t{AudioOut::latencyFrames()} * 1000 /
+                                        Music::kSampleRate);
+    }
     // The sequence reads the frame's show time, counted from 0.
     sequence.startTime = 0;
     watchStageFiles();

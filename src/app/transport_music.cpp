@@ -62,7 +62,7 @@ void TransportMusic::beforeDraw(int64_t showMs) {
     } else if (soundPaused_ || seeked || (loopChanged && seenLoop_)) {
         // A new loop starts the sound again at its start, so that sound and
         // picture go round it together from the first time on.
-        music_.seekSound(showMs);
+        music_.seekSound(showMs + soundLeadMs_);
         soundPaused_ = false;
     }
     if (seeked || wrapped || tableMs(showMs) < tablesMs_) setTables(showMs);
@@ -78,7 +78,7 @@ void TransportMusic::songChanged(int64_t showMs) {
     if (transport_.paused()) {
         music_.pauseSound();
     } else {
-        music_.seekSound(showMs);
+        music_.seekSound(showMs + soundLeadMs_);
     }
     soundPaused_ = transport_.paused();
     setTables(showMs);

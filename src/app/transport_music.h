@@ -33,6 +33,10 @@ public:
     // both to the transport's time again.
     void songChanged(int64_t showMs);
 
+    // Every seek of the sound goes this far ahead of the show time, so that
+    // what the device plays after its latency is what the picture shows then.
+    void setSoundLeadMs(int64_t leadMs) { soundLeadMs_ = leadMs; }
+
     // How many times the tables were rebuilt for a jump.
     uint64_t tableRebuilds() const { return tableRebuilds_; }
 
@@ -46,6 +50,7 @@ private:
     Music& music_;
     LoopingSound* sound_;
     int64_t syncDelayMs_;
+    int64_t soundLeadMs_ = 0;
     bool soundPaused_ = false;
     uint64_t seenSeeks_ = 0;
     uint64_t seenWraps_ = 0;

@@ -123,6 +123,28 @@ TEST_F(TransportMusicFixture, SeeksSetTheTablesAsAShowPlayedUpToThere) {
     EXPECT_GT(syncSourceOf(*playedUpTo(60000)).channel4Hits[0], 0);
 }
 
+TEST_F(TransportMusicFixture, TheSoundIsSentAheadByTheDevicesLatencyAndStillWrapsOnTheLoop) {
+    follower->setSoundLeadMs(23);
+    transport.seekTo(40000);
+    frame();
+    EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(40023 * kRate / 1000));
+    transport.togglePause();
+    frame();
+    transport.togglePause();
+    frame();
+    EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(40023 * kRate / 1000));
+    // The loop starts the sound that far ahead too; its wrap goes to the loop's
+    // own start, where the picture goes one latency later.
+    transport.toggleLoop();
+    frame();
+    EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(40023 * kRate / 1000));
+    std::vector<float> buffer(2 * 1024);
+    for (int i = 0; i < 175; ++i) sound->render(buffer.data(), 1024);  // 4.06 s
+    EXPECT_EQ(music.player().framePosition(),
+              static_cast<uint64_t>(40000 * kRate / 1000 + (23 * kRate / 1000) + 175 * 1024 -
+                                    4000 * kRate / 1000));
+}
+
 TEST_F(TransportMusicFixture, AnAvOffsetKeepsTheTablesThatFarBehindTheShowTime) {
     follower = std::make_unique<TransportMusic>(transport, music, sound.get(), 40);
     transport.seekTo(60000);
