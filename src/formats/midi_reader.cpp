@@ -87,10 +87,12 @@ private:
         uint32_t tick = 0;
         uint8_t running = 0;  // no running status at the start of a track
         while (pos < end) {
+            const size_t deltaAt = pos;
             uint32_t delta = 0;
             if (!quantity(pos, end, "delta time", delta)) return false;
             if (delta > kMaxMidiTick - tick) {
-                return fail(pos, "the track's time passes tick " + std::to_string(kMaxMidiTick));
+                return fail(deltaAt,
+                            "the track's time passes tick " + std::to_string(kMaxMidiTick));
             }
             tick += delta;
             if (pos == end) return fail(pos, "the track ends after a delta time");

@@ -157,8 +157,7 @@ std::vector<FileCase> fileCases() {
                      "1 SysEx messages",
                      ""});
 
-    Bytes truncated = oneNote;
-    truncated.resize(truncated.size() - 3);
+    const Bytes truncated(oneNote.begin(), oneNote.end() - 3);
     cases.push_back({"a truncated file", truncated, {}, {}, "",
                      "bad MIDI file at byte 18: chunk 'MTrk' claims 12 bytes, only 9 follow"});
     cases.push_back({"a delta time longer than 4 bytes",
@@ -189,6 +188,14 @@ std::vector<FileCase> fileCases() {
     cases.push_back({"fewer tracks than announced",
                      smf(1, 2, 96, {track({0x00, 0x90, 60, 100})}), {}, {}, "",
                      "bad MIDI file at byte 30: the file ends after 1 of 2 tracks"});
+    Bytes longTrack;
+    for (int i = 0; i < 17; ++i) {
+        longTrack.insert(longTrack.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
+    }
+    cases.push_back({"a track longer than a song's ticks", smf(0, 1, 96, {track(longTrack)}), {},
+                     {}, "", "bad MIDI file at byte 134: the track's time passes tick 4294967294"});
+    cases.push_back({"a file cut inside its header", Bytes{'M', 'T', 'h', 'd', 0, 0}, {}, {}, "",
+                     "bad MIDI file at byte 6: the file ends inside its header chunk"});
     cases.push_back({"format 2", smf(2, 1, 96, {track({})}), {}, {}, "",
                      "bad MIDI file at byte 8: format 2 is not supported"});
     cases.push_back({"not a MIDI file", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, {}, {}, "",
