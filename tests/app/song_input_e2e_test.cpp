@@ -1,6 +1,7 @@
-// Song inputs that are not song files, end to end: velmora --song and velmora-songc
-// refuse a directory, an endless device, a pipe with no writer and a file beyond
-// the size limit with a message naming it and status 2, before reading any of it.
+// Inputs that are not song files, end to end: velmora --song and every input of
+// velmora-songc refuse a directory, an endless device, a pipe with no writer and a
+// file beyond the size limit with a message naming it and status 2, before reading
+// any of it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +29,36 @@ protected:
         // header that would make a valid start of an image.
         std::ofstream(path("huge.song"), std::ios::binary) << "x";
         fs::resize_file(path("huge.song"), 65u << 20);
+        // A good MIDI file, for the input that takes patches from a song beside it.
+        const char* source = std::getenv("VELMORA_SOURCE_DIR");
+        ASSERT_NE(source, nullptr);
+        ASSERT_EQ(runProgram(songCompiler_,
+                             "--to-midi '" + (fs::path(source) / "data" / "velmora.song").string() +
+                                 "' -o '" + path("show.mid") + "'"),
+                  0)
+            << read("stderr");
     }
 
     fs::path songCompiler_;
 };
 
 TEST_F(SongInputExecutable, NonSongFilesAreRefusedWithStatus2) {
+    // Every way a file comes in; "{in}" stands for it. The song reader's own words are
+    // checked where it reads; the MIDI reader words its refusals its own way.
+    struct Reader {
+        const char* name;
+        bool compiler;  // velmora-songc rather than velmora
+        std::string arguments;
+        bool songReader;
+    };
+    const std::string midi = "'" + path("show.mid") + "'";
+    const std::string out = " -o '" + path("out.bin") + "'";
+    const Reader readers[] = {
+        {"velmora --song", false, "--song {in} --events", true},
+        {"velmora-songc", true, "{in}" + out, true},
+        {"velmora-songc --patches", true, "--from-midi " + midi + " --patches {in}" + out, true},
+        {"velmora-songc --from-midi", true, "--from-midi {in}" + out, false},
+    };
     struct Input {
         std::string file;
         const char* message;
@@ -45,21 +70,23 @@ TEST_F(SongInputExecutable, NonSongFilesAreRefusedWithStatus2) {
         {path("huge.song"), "a song file holds at most 64 MiB"},
     };
     for (const Input& input : inputs) {
-        const std::string quoted = "'" + input.file + "'";
-        // A timeout (status -1) would mean the input was being read: /dev/zero and a
-        // pipe with no writer never end.
-        for (const bool compiler : {false, true}) {
-            SCOPED_TRACE((compiler ? "velmora-songc " : "velmora --song ") + input.file);
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(std::string(reader.name) + " " + input.file);
+            std::string arguments = reader.arguments;
+            arguments.replace(arguments.find("{in}"), 4, "'" + input.file + "'");
+            // A timeout (status -1) would mean the input was being read: /dev/zero and
+            // a pipe with no writer never end.
             const int status =
-                compiler ? runProgram(songCompiler_, quoted + " -o '" + path("out.bin") + "'", 60)
-                         : run("--song " + quoted + " --events", 60);
+                reader.compiler ? runProgram(songCompiler_, arguments, 60) : run(arguments, 60);
             EXPECT_EQ(status, 2);
             const std::string error = read("stderr");
             EXPECT_NE(error.find(input.file + ": "), std::string::npos) << error;
-            EXPECT_NE(error.find(input.message), std::string::npos) << error;
+            if (reader.songReader) {
+                EXPECT_NE(error.find(input.message), std::string::npos) << error;
+            }
             EXPECT_EQ(read("stdout"), "");
+            EXPECT_FALSE(fs::exists(path("out.bin")));
         }
-        EXPECT_FALSE(fs::exists(path("out.bin")));
     }
 }
 
