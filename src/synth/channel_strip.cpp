@@ -72,11 +72,14 @@ bool ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& 
         shaper.processStereo(channel, frameCount);
         dcBlocker2.process(channel, frameCount);
     }
-    // The delay lines are not read here: a NaN in them shows in the output
-    // when it comes round. The states are, since the bit crusher can hide one.
-    const bool finite = allFinite(channel, samples) && dcBlocker1.stateIsFinite() &&
-                        compressor.stateIsFinite() && bassShelf.stateIsFinite() &&
-                        shaper.stateIsFinite() && dcBlocker2.stateIsFinite();
+    // A NaN stays in every recursion it reaches and so shows in the block, or
+    // in a later one when it comes round a delay line. Only the bit crusher can
+    // hide one (it turns NaN into a number): behind it the states before it are
+    // read too.
+    const bool finite =
+        allFinite(channel, samples) &&
+        ((shaper.type & 15) != kBitCrusher ||
+         (dcBlocker1.stateIsFinite() && compressor.stateIsFinite() && bassShelf.stateIsFinite()));
     if (!finite) {
         clearState();
         std::fill_n(channel, samples, 0.0f);

@@ -23,12 +23,9 @@ inline bool allFinite(const float* x, uint32_t n) {
     return largest < 0x7F800000u;
 }
 
-// The same for a few state values. Multiplying by 0 keeps a finite value at 0
-// and turns a NaN or an infinity into NaN, which the sum carries through.
+// The same for a few state values.
 inline bool allFinite(std::initializer_list<float> values) {
-    float probe = 0.0f;
-    for (float v : values) probe += v * 0.0f;
-    return probe == 0.0f;
+    return allFinite(values.begin(), static_cast<uint32_t>(values.size()));
 }
 
 }  // namespace velmora

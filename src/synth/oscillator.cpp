@@ -26,9 +26,10 @@ inline void combine(float& b, float y) {
 
 // The smallest non-zero phase fraction (one unit of the top 23 bits). An
 // increment below 512 (a note far below hearing) reads as a step of 0, and a
-// width below 512 as a peak at 0; the averaged rows divide by them. Those rows
-// take this smallest fraction instead: with a true 0 they gave only infinities
-// and NaN, which would silence the voice and everything after it for good.
+// width below 512 as a peak at 0; the averaged rows divide by them. The
+// divisions take this smallest fraction instead: with a true 0 those rows gave
+// only infinities and NaN, which would silence the voice and everything after
+// it for good. Nothing else changes, so every finite result stays as it was.
 constexpr float kSmallestFraction = 1.0f / 8388608.0f;
 
 // Per-call constants and running flags shared by the two averaged modes.
@@ -63,11 +64,9 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
     const float L = level;
     const float d = dsp::phaseFraction(static_cast<uint32_t>(increment));
     const float w = dsp::phaseFraction(width);
-    // e: the step of the rows that average across a corner or the cycle end.
-    const float e = std::max(d, kSmallestFraction);
     const float A = -L / (1.0f - w);
     const float C = L / std::max(w, kSmallestFraction);
-    const float D = 1.0f / e;
+    const float D = 1.0f / std::max(d, kSmallestFraction);
     AveragingFlags f(phase, increment, width);
     for (uint32_t i = 0; i < n; ++i) {
         const bool current = f.phase < f.width;
@@ -84,20 +83,20 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
                 y = C * (2.0f * t - d) + L;
                 break;
             case 2:  // cycle end, rising part, peak
-                y = L - ((2.0f * t + 1.0f - e) * (1.0f - e) * A + L) * D;
+                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * A + L) * D;
                 break;
             case 3: {  // cycle end
-                const float u = 1.0f + t - e;
-                y = L - (u * u * A - t * t * C + L) * D;
+                const float e = 1.0f + t - d;
+                y = L - (e * e * A - t * t * C + L) * D;
                 break;
             }
             case 4: {  // peak
-                const float u = t - e;
-                y = (A * (t * t) - C * (u * u)) * D + L;
+                const float e = t - d;
+                y = (A * (t * t) - C * (e * e)) * D + L;
                 break;
             }
             default:  // 7: peak, falling part, cycle end
-                y = L - ((2.0f * t + 1.0f - e) * (1.0f - e) * C + L) * D;
+                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * C + L) * D;
                 break;
         }
         combine<kHow>(b[i], y);

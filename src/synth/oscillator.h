@@ -5,7 +5,7 @@
 // mean of the ideal waveform over the phase covered since the previous sample, so
 // per sample only three flags (previous phase below the width, wrapped, current
 // phase below the width) pick one short closed formula. The rows that divide by
-// the step or the width never see them below the smallest fraction the phase
+// the step or the width divide by no less than the smallest fraction the phase
 // bits give, so a note far below hearing still averages to finite values.
 #pragma once
 

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
 
 namespace velmora {
 
@@ -36,10 +35,6 @@ void Reverb::clear() {
     std::memset(combState, 0, sizeof(combState));
     std::memset(highPassState, 0, sizeof(highPassState));
     std::memset(lines, 0, sizeof(lines));
-}
-
-bool Reverb::stateIsFinite() const {
-    return allFinite(combState, 2 * kCombs) && allFinite(highPassState, 2);
 }
 
 void Reverb::setup(const float* g) {

@@ -36,9 +36,6 @@ struct Reverb {
     void process(const float* bus, float* master, uint32_t frameCount);
     // Zeroes indices, states and lines but keeps the gains.
     void clear();
-    // True when the comb and output high-pass states hold no NaN or infinity
-    // (a NaN in a line reaches them within one line length).
-    bool stateIsFinite() const;
 };
 
 }  // namespace velmora

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
 
 namespace velmora {
 
@@ -30,10 +29,6 @@ void Shaper::reset() {
     heldRight = 0.0f;
     filterA.reset();
     filterB.reset();
-}
-
-bool Shaper::stateIsFinite() const {
-    return allFinite({heldLeft, heldRight}) && filterA.stateIsFinite() && filterB.stateIsFinite();
 }
 
 void Shaper::setup(float typeParam, float driveParam, float amount, float extra) {

@@ -10,6 +10,10 @@
 
 namespace velmora {
 
+// The type (AND 15) of the bit crusher, the one shaper that turns a NaN into a
+// number.
+inline constexpr int32_t kBitCrusher = 3;
+
 // Rational arctangent approximation: odd, about atan(z), tends to pi/2.
 float atanApprox(float z);
 
@@ -29,8 +33,6 @@ struct Shaper {
     Filter filterB;  // the right side in stereo
 
     void reset();
-    // True when neither the held values nor the filters hold a NaN or an infinity.
-    bool stateIsFinite() const;
     // Type, drive, amount, extra as floats 0..128.
     void setup(float typeParam, float driveParam, float amount, float extra);
     // n samples in place.

@@ -255,11 +255,9 @@ bool Synth::endNonFiniteVoices(const int8_t* voices, int count) {
 }
 
 void Synth::guardMaster(uint32_t frames) {
-    if (allFinite(masterBuffer_, 2 * frames) && masterDcBlocker_.stateIsFinite() &&
-        masterToneFilter_.stateIsFinite() && masterCompressor_.stateIsFinite() &&
-        reverb_.stateIsFinite()) {
-        return;
-    }
+    // Every master recursion feeds the block (the DC blocker and the tone
+    // filter run on every sample), so a NaN in any of them shows there.
+    if (allFinite(masterBuffer_, 2 * frames)) return;
     reverb_.clear();
     globalDelay_.init(globalDelayLines_[0], globalDelayLines_[1], kGlobalDelayLength - 1);
     masterDcBlocker_.reset();

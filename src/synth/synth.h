@@ -93,9 +93,9 @@ private:
     // Ends the channel's voices that hold a NaN or an infinity; true if any did
     // (the channel's block then goes out as silence).
     bool endNonFiniteVoices(const int8_t* voices, int count);
-    // After the master chain: a block or state that turned non-finite clears
-    // the reverb, the global delay and every master recursion, and the block
-    // goes out as silence.
+    // After the master chain: a block that turned non-finite clears the
+    // reverb, the global delay and every master recursion, and goes out as
+    // silence.
     void guardMaster(uint32_t frames);
 
     const uint8_t* patchBank_;

@@ -4,8 +4,6 @@
 
 #include <cstdint>
 
-#include "synth/finite.h"
-
 namespace velmora {
 
 struct ToneFilter {
@@ -19,7 +17,6 @@ struct ToneFilter {
     // g11, g12: global bytes 11 and 12 as floats. Independent of the sample rate.
     void setup(float g11, float g12);
     void process(float* frames, uint32_t frameCount);
-    bool stateIsFinite() const { return allFinite({highLeft, highRight, lowLeft, lowRight}); }
     // Both states to zero; the coefficients stay.
     void clearState() { highLeft = highRight = lowLeft = lowRight = 0.0f; }
     // One frame in place: the high-passed sample is taken before its state moves.

@@ -143,13 +143,15 @@ void Voice::mix(const float* x, uint32_t n, float* channel) {
 }
 
 bool Voice::hasNonFiniteState() const {
+    if (!allFinite({dcBlocker.previousInput, dcBlocker.previousOutput, amplitude, amplitudeStep,
+                    panLeft, panRight})) {
+        return true;
+    }
+    if ((shaper.type & 15) != kBitCrusher) return false;
     const Oscillator* o = oscillators;
-    const bool finite = allFinite({dcBlocker.previousInput, dcBlocker.previousOutput, amplitude,
-                                   amplitudeStep, panLeft, panRight, o[0].noiseLow, o[0].noiseBand,
-                                   o[1].noiseLow, o[1].noiseBand, o[2].noiseLow, o[2].noiseBand}) &&
-                        filters[0].stateIsFinite() && filters[1].stateIsFinite() &&
-                        shaper.stateIsFinite();
-    return !finite;
+    return !allFinite({o[0].noiseLow, o[0].noiseBand, o[1].noiseLow, o[1].noiseBand, o[2].noiseLow,
+                       o[2].noiseBand}) ||
+           !filters[0].stateIsFinite() || !filters[1].stateIsFinite();
 }
 
 void Voice::silence() {

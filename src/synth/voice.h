@@ -79,10 +79,10 @@ struct Voice {
     // Amplitude ramp and pan, added to the channel buffer.
     void mix(const float* x, uint32_t n, float* channel);
     // True when a recursion or a mix gain holds a NaN or an infinity. Once per
-    // block is enough: a non-finite sample anywhere in a block stays in the DC
-    // blocker, the last recursion before the mix, and the states before a
-    // shaper that could hide one (the bit crusher turns NaN into a number) are
-    // read too.
+    // block is enough: a NaN stays in every recursion it reaches, and a
+    // non-finite sample anywhere in a block reaches the DC blocker, the last
+    // recursion before the mix. Only the bit crusher can hide one on the way
+    // (it turns NaN into a number): behind it the states before it are read too.
     bool hasNonFiniteState() const;
     // Ends the voice at once with every audio recursion cleared; the LFOs keep
     // their random states, so no seed is drawn.

@@ -224,6 +224,10 @@ std::vector<FaultCase> faultCases() {
          &NonFiniteResets::voices, true},
         {"VoiceFilterExplodes", goodPatch().voice(vp::kFilter1, 1).voice(vp::kFilter1 + 1, 255),
          goodGlobals(), &NonFiniteResets::voices, true},
+        // The bit crusher turns the filter's NaN into a steady number.
+        {"VoiceFilterExplodesBehindTheBitCrusher",
+         goodPatch().voice(vp::kFilter1, 1).voice(vp::kFilter1 + 1, 255).voice(vp::kShaper, 3),
+         goodGlobals(), &NonFiniteResets::voices, true},
         {"StripShaperFilterExplodes",
          goodPatch().channel(cp::kShaper, 5).channel(cp::kShaper + 2, 255), goodGlobals(),
          &NonFiniteResets::strips, true},
@@ -263,8 +267,12 @@ TEST_P(SynthNonFiniteReset, ClearsTheFaultAndPlaysOn) {
         for (uint32_t i = 0; i < 15; ++i) {
             out[0] = faulty.render(kChunk);
             out[1] = sane.render(kChunk);
-            for (float y : out[0]) ASSERT_TRUE(std::isfinite(y)) << "chunk " << i;
-            if (exact) ASSERT_EQ(out[0], out[1]) << "chunk " << i;
+            for (float y : out[0]) {
+                ASSERT_TRUE(std::isfinite(y)) << "chunk " << i;
+            }
+            if (exact) {
+                ASSERT_EQ(out[0], out[1]) << "chunk " << i;
+            }
         }
     };
     renderBoth(c.silencedAlone);
