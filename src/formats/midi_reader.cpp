@@ -3,9 +3,8 @@
 // file is refused with the byte where it goes wrong, never read past its end.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
+#include "formats/input_file.h"
 #include "formats/midi_file.h"
 
 namespace velmora {
@@ -29,12 +28,12 @@ public:
         if (size_ < 8) return fail(size_, "the file ends inside its header chunk");
         const uint32_t headerLength = u32(4);
         if (headerLength < 6) {
-            return fail(4, "header chunk of " + std::to_string(headerLength) +
-                               " bytes (6 expected)");
+            return fail(4,
+                        "header chunk of " + std::to_string(headerLength) + " bytes (6 expected)");
         }
         if (headerLength > size_ - 8) {
-            return fail(4, "header chunk claims " + std::to_string(headerLength) +
-                               " bytes, only " + std::to_string(size_ - 8) + " follow");
+            return fail(4, "header chunk claims " + std::to_string(headerLength) + " bytes, only " +
+                               std::to_string(size_ - 8) + " follow");
         }
         const uint16_t format = u16(8);
         const uint16_t trackCount = u16(10);
@@ -112,10 +111,9 @@ private:
             event.status = status;
             if (status < 0xF0) {
                 running = status;
-                const int dataBytes = (status & 0xF0) == kMidiProgram ||
-                                              (status & 0xF0) == kMidiChannelPressure
-                                          ? 1
-                                          : 2;
+                const int dataBytes =
+                    (status & 0xF0) == kMidiProgram || (status & 0xF0) == kMidiChannelPressure ? 1
+                                                                                               : 2;
                 if (end - pos < static_cast<size_t>(dataBytes)) {
                     return fail(pos, "the track ends inside a channel message");
                 }
@@ -187,14 +185,17 @@ private:
         return name;
     }
 
-    uint16_t u16(size_t pos) const { return static_cast<uint16_t>(data_[pos] << 8 | data_[pos + 1]); }
+    uint16_t u16(size_t pos) const {
+        return static_cast<uint16_t>(data_[pos] << 8 | data_[pos + 1]);
+    }
     uint32_t u32(size_t pos) const {
         return uint32_t{data_[pos]} << 24 | uint32_t{data_[pos + 1]} << 16 |
                uint32_t{data_[pos + 2]} << 8 | data_[pos + 3];
     }
 
     bool fail(size_t at, const std::string& what) {
-        if (error_ != nullptr) *error_ = "bad MIDI file at byte " + std::to_string(at) + ": " + what;
+        if (error_ != nullptr)
+            *error_ = "bad MIDI file at byte " + std::to_string(at) + ": " + what;
         return false;
     }
 
@@ -211,30 +212,9 @@ bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string*
 
 bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error) {
     std::string why;
-    std::error_code code;
-    const auto status = std::filesystem::status(path, code);
-    if (code || !std::filesystem::exists(status)) {
-        why = "cannot be opened";
-    } else if (!std::filesystem::is_regular_file(status)) {
-        why = "is not a regular file";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes;
-        // In pieces, up to one byte past the limit: the file may still be growing.
-        char piece[65536];
-        while (in && bytes.size() <= kMaxMidiFileSize) {
-            in.read(piece, sizeof piece);
-            bytes.insert(bytes.end(), piece, piece + in.gcount());
-        }
-        if (in.bad() || (!in && !in.eof())) {
-            why = "cannot be read";
-        } else if (bytes.size() > kMaxMidiFileSize) {
-            why = "is larger than " + std::to_string(kMaxMidiFileSize >> 20) + " MiB";
-        } else if (readMidiFile(bytes.data(), bytes.size(), file, &why)) {
-            return true;
-        }
-    }
-    if (error != nullptr) *error = path + ": " + why;
+    const auto bytes = readInputFile(path, kMaxMidiFileSize, "MIDI file", why);
+    if (bytes && readMidiFile(bytes->data(), bytes->size(), file, &why)) return true;
+    if (error != nullptr) *error = bytes ? path + ": " + why : why;
     return false;
 }
 

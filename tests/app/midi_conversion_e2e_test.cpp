@@ -111,7 +111,7 @@ TEST_F(MidiConversionExecutable, BadFilesAndCommandLinesEndWithStatusTwo) {
         {{"--from-midi", at("truncated.mid"), "-o", out}, "bad MIDI file at byte 18: "},
         {{"--from-midi", at("smpte.mid"), "-o", out}, "SMPTE time division (30 frames per second)"},
         {{"--from-midi", at("missing.mid"), "-o", out}, "missing.mid: cannot be opened"},
-        {{"--from-midi", at("folder.mid"), "-o", out}, "folder.mid: is not a regular file"},
+        {{"--from-midi", at("folder.mid"), "-o", out}, "folder.mid: is a directory, not a MIDI file"},
         {{"--from-midi", song, "-o", out}, "not a MIDI file"},
         {{"--from-midi", mid, "--patches", at("missing.song"), "-o", out}, "missing.song"},
         {{"--to-midi", at("truncated.mid"), "-o", out}, "truncated.mid"},

@@ -43,21 +43,19 @@ protected:
 };
 
 TEST_F(SongInputExecutable, NonSongFilesAreRefusedWithStatus2) {
-    // Every way a file comes in; "{in}" stands for it. The song reader's own words are
-    // checked where it reads; the MIDI reader words its refusals its own way.
+    // Every way a file comes in; "{in}" stands for it.
     struct Reader {
         const char* name;
         bool compiler;  // velmora-songc rather than velmora
         std::string arguments;
-        bool songReader;
     };
     const std::string midi = "'" + path("show.mid") + "'";
     const std::string out = " -o '" + path("out.bin") + "'";
     const Reader readers[] = {
-        {"velmora --song", false, "--song {in} --events", true},
-        {"velmora-songc", true, "{in}" + out, true},
-        {"velmora-songc --patches", true, "--from-midi " + midi + " --patches {in}" + out, true},
-        {"velmora-songc --from-midi", true, "--from-midi {in}" + out, false},
+        {"velmora --song", false, "--song {in} --events"},
+        {"velmora-songc", true, "{in}" + out},
+        {"velmora-songc --patches", true, "--from-midi " + midi + " --patches {in}" + out},
+        {"velmora-songc --from-midi", true, "--from-midi {in}" + out},
     };
     struct Input {
         std::string file;
@@ -67,7 +65,7 @@ TEST_F(SongInputExecutable, NonSongFilesAreRefusedWithStatus2) {
         {path("folder.song"), "is a directory"},
         {"/dev/zero", "is not a regular file"},
         {path("pipe.song"), "is not a regular file"},
-        {path("huge.song"), "a song file holds at most 64 MiB"},
+        {path("huge.song"), "holds at most 64 MiB"},
     };
     for (const Input& input : inputs) {
         for (const Reader& reader : readers) {
@@ -81,9 +79,7 @@ TEST_F(SongInputExecutable, NonSongFilesAreRefusedWithStatus2) {
             EXPECT_EQ(status, 2);
             const std::string error = read("stderr");
             EXPECT_NE(error.find(input.file + ": "), std::string::npos) << error;
-            if (reader.songReader) {
-                EXPECT_NE(error.find(input.message), std::string::npos) << error;
-            }
+            EXPECT_NE(error.find(input.message), std::string::npos) << error;
             EXPECT_EQ(read("stdout"), "");
             EXPECT_FALSE(fs::exists(path("out.bin")));
         }
