@@ -17,6 +17,7 @@
 #include "app/modes.h"
 #include "app/offline_show.h"
 #include "app/song_choice.h"
+#include "music/end_fade.h"
 #include "music/music.h"
 #include "music/soundtrack.h"
 #include "platform/exit_status.h"
@@ -28,10 +29,11 @@
 namespace velmora {
 namespace {
 
-constexpr double kShowSeconds =
-    static_cast<double>(dudarud::kIntroDurationMs + dudarud::kGraveDurationMs +
-                        dudarud::kRoomDurationMs) /
-    1000.0;
+constexpr double kShowSeconds = static_cast<double>(dudarud::kShowDurationMs) / 1000.0;
+// The sound's end fade (music/end_fade.h) is counted in frames of its own; it
+// must end where the pictures do.
+static_assert((kEndFadeStartFrame + kEndFadeFrames) * 1000 ==
+              static_cast<uint64_t>(dudarud::kShowDurationMs) * Music::kSampleRate);
 
 // The signal that asked us to stop, 0 while none did. Set by our handler, which
 // the output file's own handler calls after removing the temporary file.

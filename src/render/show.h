@@ -14,6 +14,7 @@ namespace dudarud {
 constexpr int64_t kIntroDurationMs = 7000;
 constexpr int64_t kGraveDurationMs = 62500;
 constexpr int64_t kRoomDurationMs = 42000;
+constexpr int64_t kShowDurationMs = kIntroDurationMs + kGraveDurationMs + kRoomDurationMs;
 
 // The stage files each pass of the show is drawn with (src/shaders/...).
 struct PassStages {
