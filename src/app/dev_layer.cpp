@@ -1,8 +1,6 @@
 // DevLayer: file sources, reloads, transport keys and the authoring title.
 #include "app/dev_layer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,9 +8,10 @@
 #include "app/dev_title.h"
 #include "app/transport_keys.h"
 #include "formats/song_file.h"
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/file_info.h"
 #include "platform/window.h"
 
 namespace velmora {
@@ -20,8 +19,7 @@ namespace velmora {
 namespace {
 
 bool isFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return fileInfo(path).isDirectory;
 }
 
 double millisecondsSince(int64_t startNs) {
@@ -39,10 +37,9 @@ int64_t wallNs() {
 int64_t savedNs(const std::vector<std::string>& paths) {
     int64_t latest = 0;
     for (const std::string& path : paths) {
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0) continue;
-        latest =
-            std::max(latest, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec);
+        const FileInfo info = fileInfo(path);
+        if (!info.exists) continue;
+        latest = std::max(latest, info.modifiedNs);
     }
     return latest;
 }

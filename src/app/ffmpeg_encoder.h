@@ -2,8 +2,6 @@
 // pipe and 16-bit PCM on another, writing into a file we have already opened.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/piped_process.h"
 
 namespace velmora {
 
@@ -22,9 +22,6 @@ enum class VideoFormat {
 // The format a file name asks for by its extension (case ignored), if any.
 std::optional<VideoFormat> videoFormatOf(const std::string& path);
 
-// The full path of an executable `name` on $PATH, if there is one.
-std::optional<std::string> findOnPath(const std::string& name);
-
 struct EncoderSettings {
     std::string program;  // the ffmpeg executable
     VideoFormat format = VideoFormat::Mkv;
@@ -32,11 +29,12 @@ struct EncoderSettings {
     int32_t height = 0;
     int32_t fps = 60;
     uint32_t sampleRate = 44100;
-    int outputFd = -1;  // the file ffmpeg fills (it is given /dev/fd/N, never a name)
+    int outputFd = -1;       // the file ffmpeg fills, open
+    std::string outputPath;  // the same file's name, for systems that pass names
 };
 
-// The ffmpeg arguments after the program name, for the pipes at fds 0 (video)
-// and 3 (audio) and the output at fd 4. Exposed for the tests.
+// The ffmpeg arguments after the program name, for the two input pipes (video,
+// audio) and the output as the platform names them. Exposed for the tests.
 std::vector<std::string> ffmpegArguments(const EncoderSettings& settings);
 
 class FfmpegEncoder {
@@ -45,8 +43,8 @@ public:
     using StopCheck = std::function<bool()>;
 
     // Starts ffmpeg and a thread that feeds it the interleaved stereo samples.
-    // On failure returns null and says why in *error. SIGPIPE is ignored from
-    // then on: a write to a pipe ffmpeg left fails instead.
+    // On failure returns null and says why in *error. A write to a pipe ffmpeg
+    // left fails from then on.
     static std::unique_ptr<FfmpegEncoder> start(const EncoderSettings& settings,
                                                 std::vector<int16_t> samples, StopCheck stop,
                                                 std::string* error);
@@ -65,9 +63,7 @@ private:
     void feedAudio();
     void kill();
 
-    pid_t pid_ = -1;
-    int videoFd_ = -1;  // our end of the video pipe
-    int audioFd_ = -1;  // our end of the audio pipe, owned by the feeding thread
+    std::unique_ptr<PipedProcess> process_;  // its input 1 is owned by the feeding thread
     size_t frameBytes_ = 0;
     std::vector<int16_t> samples_;
     StopCheck stop_;

@@ -1,7 +1,7 @@
 // The live show: start-up in its fixed order, the frame loop, teardown in reverse.
 #include "render/show.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "app/modes.h"
 #include "app/show_stats.h"
 #include "app/song_choice.h"
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
 #include "platform/exit_status.h"

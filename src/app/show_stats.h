@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/frame_grid.h"
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/looping_sound.h"
 #include "music/music.h"
 

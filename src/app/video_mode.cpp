@@ -2,10 +2,6 @@
 // offline to a video with its soundtrack. Frame k is the picture of --frame
 // (from + k/fps) at the same fps, and the sound is the --wav render of the same
 // span; ffmpeg encodes both into FILE.
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,7 +17,9 @@
 #include "music/music.h"
 #include "music/soundtrack.h"
 #include "platform/exit_status.h"
+#include "platform/file_info.h"
 #include "platform/output_file.h"
+#include "platform/stop_request.h"
 #include "render/show.h"
 #include "render/sync_uniforms.h"
 #include "synth/lfo_seed.h"
@@ -35,30 +33,12 @@ constexpr double kShowSeconds = static_cast<double>(dudarud::kShowDurationMs) / 
 static_assert((kEndFadeStartFrame + kEndFadeFrames) * 1000 ==
               static_cast<uint64_t>(dudarud::kShowDurationMs) * Music::kSampleRate);
 
-// The signal that asked us to stop, 0 while none did. Set by our handler, which
-// the output file's own handler calls after removing the temporary file.
-volatile sig_atomic_t stopSignal = 0;
-
-void requestStop(int signal) {
-    stopSignal = signal;
-}
-
-void catchStopSignals() {
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
-
-// After the capture is cleaned up, the signal ends us as it would have at once.
+// After the capture is cleaned up, the stop request ends us as it would have at once.
 int endByStopSignal() {
-    const int signal = stopSignal;
     // A progress line on a terminal is ended first.
     std::fprintf(stderr, "%svelmora: capture stopped; no file written\n",
-                 ::isatty(STDERR_FILENO) == 1 ? "\n" : "");
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-    return 128 + signal;
+                 stderrIsTerminal() ? "\n" : "");
+    return endByStopRequest();
 }
 
 int fail(int status, const std::string& message) {
@@ -89,7 +69,7 @@ std::vector<int16_t> soundOfSpan(Music& music, uint64_t first, uint64_t count) {
         const uint64_t skip = position < first ? std::min<uint64_t>(first - position, frames) : 0;
         samples.insert(samples.end(), pcm + 2 * skip, pcm + 2 * static_cast<uint64_t>(frames));
         position += frames;
-        return stopSignal == 0;
+        return !stopRequested();
     });
     return samples;
 }
@@ -140,7 +120,7 @@ int runVideo(const Options& options) {
     settings.height = options.sizeHeight;
     settings.fps = fps;
     settings.sampleRate = Music::kSampleRate;
-    const auto ffmpeg = findOnPath("ffmpeg");
+    const auto ffmpeg = PipedProcess::find("ffmpeg");
     if (!ffmpeg) {
         return fail(kExitUsage,
                     "--video needs the ffmpeg program, which is not on PATH; install it "
@@ -154,7 +134,7 @@ int runVideo(const Options& options) {
 
     // Ours first, so that the output file's handler, which removes the
     // temporary file, hands the signal on to it.
-    catchStopSignals();
+    catchStopRequests();
     auto output = OutputFile::open(path, &error);
     if (!output) return fail(kExitUsage, error);
 
@@ -166,7 +146,7 @@ int runVideo(const Options& options) {
     const uint64_t sampleCount = static_cast<uint64_t>(
         std::llround(static_cast<double>(frameCount) * Music::kSampleRate / fps));
     std::vector<int16_t> samples = soundOfSpan(music, firstSample, sampleCount);
-    if (stopSignal != 0) {
+    if (stopRequested()) {
         output->discard();
         return endByStopSignal();
     }
@@ -176,11 +156,12 @@ int runVideo(const Options& options) {
     if (!show) return fail(kExitEnvironment, error);
 
     settings.outputFd = output->fd();
+    settings.outputPath = output->tempPath();
     auto encoder = FfmpegEncoder::start(
-        settings, std::move(samples), [] { return stopSignal != 0; }, &error);
+        settings, std::move(samples), [] { return stopRequested(); }, &error);
     if (!encoder) return fail(kExitEnvironment, error);
 
-    CaptureProgress progress(frameCount, stderr, ::isatty(STDERR_FILENO) == 1);
+    CaptureProgress progress(frameCount, stderr, stderrIsTerminal());
     FrameGridSync grid(music, from, fps);
     std::vector<uint8_t> rgb;
     for (int64_t k = 0; k < frameCount; ++k) {
@@ -189,10 +170,10 @@ int runVideo(const Options& options) {
         const dudarud::SyncSource sync = syncSourceOf(music);
         show->draw(grid.frameNs(k), &sync);
         toTopDownRgb(show->pixels(), settings.width, settings.height, rgb);
-        if (stopSignal != 0 || !encoder->writeFrame(rgb.data(), &error)) break;
+        if (stopRequested() || !encoder->writeFrame(rgb.data(), &error)) break;
         progress.framesDone(k + 1);
     }
-    if (stopSignal != 0) {
+    if (stopRequested()) {
         encoder.reset();
         output->discard();
         return endByStopSignal();
@@ -204,8 +185,8 @@ int runVideo(const Options& options) {
         return fail(kExitEnvironment, error);
     }
     encoder.reset();
-    struct stat written {};
-    const uint64_t bytes = ::fstat(output->fd(), &written) == 0 ? written.st_size : 0;
+    const int64_t size = openFileSize(output->fd());
+    const uint64_t bytes = size > 0 ? static_cast<uint64_t>(size) : 0;
     if (!output->commit(&error)) return fail(kExitUsage, error);
     progress.summary(path, fps, bytes);
     return kExitOk;

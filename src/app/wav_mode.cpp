@@ -1,17 +1,17 @@
 // --wav FILE [--seconds S]: the soundtrack rendered offline into a 44100 Hz
 // 16-bit stereo WAV file, through the same player, synthesizer and conversion
 // as the live output, and as fast as the synthesizer can go.
-#include <sndfile.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/modes.h"
 #include "app/seconds_text.h"
 #include "app/song_choice.h"
+#include "formats/wav_file.h"
 #include "music/music.h"
 #include "music/song_player.h"
 #include "music/soundtrack.h"
@@ -25,7 +25,6 @@ namespace velmora {
 namespace {
 
 // A WAV file's sizes are 32-bit: the data chunk holds at most 4 GiB less its header.
-constexpr uint64_t kWavHeaderBytes = 44;
 constexpr uint64_t kBytesPerFrame = 4;
 constexpr uint64_t kMaxWavFrames = (UINT32_MAX - kWavHeaderBytes) / kBytesPerFrame;
 
@@ -68,12 +67,11 @@ int runWav(const Options& options) {
     const std::string& path = *options.wavPath;
     auto out = OutputFile::open(path, &error);
     if (!out || !out->ensureRoom(bytes, &error)) return fail(error);
-    SF_INFO info{};
-    info.samplerate = static_cast<int>(Music::kSampleRate);
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open_fd(out->fd(), SFM_WRITE, &info, SF_FALSE);
-    if (file == nullptr) return fail("cannot write \"" + path + "\": " + sf_strerror(nullptr));
+    std::FILE* file = out->stream();
+    const auto header = wavHeader(Music::kSampleRate, 2, static_cast<uint32_t>(frames));
+    if (file == nullptr || std::fwrite(header.data(), 1, header.size(), file) != header.size()) {
+        return fail("cannot write \"" + path + "\": " + std::strerror(errno));
+    }
 
     const int64_t startNs = Clock::now();
     // Before the synthesizer is first initialised: its voices draw their seeds
@@ -85,18 +83,19 @@ int runWav(const Options& options) {
     bool writeFailed = false;
     const uint64_t written =
         renderSoundtrack(music.player(), length, [&](const int16_t* samples, uint32_t count) {
-            writeFailed = sf_writef_short(file, samples, count) != static_cast<sf_count_t>(count);
+            writeFailed = !writePcm16LittleEndian(file, samples, size_t{count} * 2);
             return !writeFailed;
         });
-    if (writeFailed) error = sf_strerror(file);
-    const bool closed = sf_close(file) == 0;
-    // The file's own size is the last word on whether every sample arrived.
-    struct stat fileStatus {};
-    const bool complete = ::fstat(out->fd(), &fileStatus) == 0 &&
-                          static_cast<uint64_t>(fileStatus.st_size) >= written * kBytesPerFrame;
-    if (writeFailed || !closed || !complete) {
-        return fail("cannot write \"" + path +
-                    "\": " + (error.empty() ? std::string("the file came out short") : error));
+    // The header names the frames that were asked for; a render that ended
+    // elsewhere gets the header of what it gave.
+    if (!writeFailed && written != frames) {
+        const auto actual = wavHeader(Music::kSampleRate, 2, static_cast<uint32_t>(written));
+        writeFailed = std::fseek(file, 0, SEEK_SET) != 0 ||
+                      std::fwrite(actual.data(), 1, actual.size(), file) != actual.size() ||
+                      std::fseek(file, 0, SEEK_END) != 0;
+    }
+    if (writeFailed) {
+        return fail("cannot write \"" + path + "\": " + std::strerror(errno));
     }
     if (!out->commit(&error)) return fail(error);
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "formats/input_file.h"
+#include "platform/input_file.h"
 #include "formats/midi_file.h"
 
 namespace velmora {

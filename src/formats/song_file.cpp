@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "formats/input_file.h"
+#include "platform/input_file.h"
 #include "formats/song_source.h"
 #include "music/song_image.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/end_fade.h"
 #include "music/song_player.h"
 #include "platform/clock.h"

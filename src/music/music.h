@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/channel_notes.h"
 #include "music/heard_song_clock.h"
 #include "music/song_player.h"

@@ -1,6 +1,7 @@
 // Float to 16-bit sample conversion.
 #include "music/pcm16.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "synth/dsp.h"
@@ -20,6 +21,18 @@ int16_t toPcm16(float sample, float gain) {
 
 void convertToPcm16(const float* in, int16_t* out, size_t count, float gain) {
     for (size_t i = 0; i < count; ++i) out[i] = toPcm16(in[i], gain);
+}
+
+void renderPcm16(AudioRenderCallback callback, void* context, float* scratch, int16_t* out,
+                 int32_t frameCount, float gain) {
+    while (frameCount > 0) {
+        const int32_t frames = std::min(frameCount, AudioOut::kMaxFrames);
+        callback(context, scratch, frames);
+        const size_t samples = static_cast<size_t>(frames) * AudioOut::kChannels;
+        convertToPcm16(scratch, out, samples, gain);
+        out += samples;
+        frameCount -= frames;
+    }
 }
 
 }  // namespace velmora

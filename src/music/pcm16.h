@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/audio_out.h"
+
 namespace velmora {
 
 // Full scale: a sample of 1.0 times this gain is the largest 16-bit value.
@@ -19,5 +21,12 @@ int16_t toPcm16(float sample, float gain);
 
 // Converts count samples (interleaved frames are just samples here).
 void convertToPcm16(const float* in, int16_t* out, size_t count, float gain);
+
+// The feeder's work for one device request: renders frameCount frames through
+// callback in blocks of at most AudioOut::kMaxFrames (scratch holds one such
+// block of floats) and converts them to 16-bit samples at out with gain. The
+// offline WAV writer uses it too, so both paths make the same samples.
+void renderPcm16(AudioRenderCallback callback, void* context, float* scratch, int16_t* out,
+                 int32_t frameCount, float gain);
 
 }  // namespace velmora

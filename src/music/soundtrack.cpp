@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/music.h"
 #include "music/pcm16.h"
 #include "music/song_player.h"

@@ -1,17 +1,16 @@
-// FileWatch: stat() of each watched file, compared with the last look.
+// FileWatch: each watched file's size and modification time, compared with the last look.
 #include "platform/file_watch.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
+
+#include "platform/file_info.h"
 
 namespace velmora {
 
 FileWatch::Stamp FileWatch::stampOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return Stamp{};
-    return Stamp{true, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec,
-                 static_cast<int64_t>(info.st_size)};
+    const FileInfo info = fileInfo(path);
+    if (!info.exists) return Stamp{};
+    return Stamp{true, info.modifiedNs, info.size};
 }
 
 void FileWatch::watch(const std::string& path) {

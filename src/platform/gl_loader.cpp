@@ -2,8 +2,6 @@
 // for names the driver does not know or answers with a placeholder value.
 #include "platform/gl_loader.h"
 
-#include <dlfcn.h>
-
 #include <cstdint>
 #include <string_view>
 #include <utility>
@@ -155,14 +153,6 @@ std::vector<std::string> GlLoader::missingCalledEntryPoints() {
     if (programInfoLog == nullptr) missing.emplace_back("glGetProgramInfoLog");
     if (blitFramebuffer == nullptr) missing.emplace_back("glBlitFramebuffer");
     return missing;
-}
-
-void* GlLoader::systemLibraryLookup(const char* name) {
-    // Opened again for every name and never closed: the library stays mapped for
-    // the life of the process anyway, and dlopen only counts references.
-    void* library = dlopen("libOpenGL.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) library = dlopen("libGL.so.1", RTLD_NOW | RTLD_LOCAL);
-    return library != nullptr ? dlsym(library, name) : nullptr;
 }
 
 }  // namespace velmora

@@ -3,8 +3,7 @@
 // by their OpenGL names; each name below expands to a typed read of its table slot.
 #pragma once
 
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "platform/gl.h"
 
 #include <array>
 #include <functional>
@@ -14,7 +13,8 @@
 namespace velmora {
 
 struct GlLoader {
-    // A driver lookup (SDL_GL_GetProcAddress, eglGetProcAddress, or a fake in tests).
+    // A driver lookup (SDL_GL_GetProcAddress, eglGetProcAddress, wglGetProcAddress,
+    // or a fake in tests).
     using Lookup = std::function<void*(const char* name)>;
 
     static constexpr int kEntryCount = 62;
@@ -42,7 +42,7 @@ struct GlLoader {
     // Called entry points that are still null after load, by name.
     static std::vector<std::string> missingCalledEntryPoints();
 
-    // Looks a name up in the system GL library (opened anew for every name).
+    // Looks a name up in the system GL library (the 1.1 functions are its exports).
     static void* systemLibraryLookup(const char* name);
 };
 

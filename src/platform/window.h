@@ -1,4 +1,4 @@
-// The show's window: an SDL window with an OpenGL 4.4 core context current on the
+// The show's window: a window with an OpenGL 4.4 core context current on the
 // main thread for the whole run, and the queue of released keys the frame loop reads.
 #pragma once
 
@@ -9,16 +9,14 @@
 
 #include "platform/key_queue.h"
 
-struct SDL_Window;
-
 namespace velmora {
 
 class Window {
 public:
     // Opens the window titled "Kovra - Velmora": full screen covers the desktop of
     // the display it opens on, otherwise a framed window whose drawable area is
-    // width x height. Makes its context current and points the GL loader at SDL's
-    // lookup. On failure returns null and says in *error what failed and what to do.
+    // width x height. Makes its context current and points the GL loader at the
+    // platform's lookup. On failure returns null and says in *error what failed and what to do.
     static std::unique_ptr<Window> create(int32_t width, int32_t height, bool fullscreen,
                                           std::string* error);
     ~Window();
@@ -49,10 +47,10 @@ public:
     std::vector<KeyPress>* keyPresses = nullptr;
 
 private:
-    Window() = default;
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
-    bool videoStarted_ = false;
+    Window();
+    // The operating system's window and context, defined by each platform.
+    struct Native;
+    std::unique_ptr<Native> native_;
     bool doubleBuffered_ = false;
 };
 

@@ -3,7 +3,7 @@
 // input passes and applies the uniforms the frame loop stores in it.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdint>
 #include <memory>

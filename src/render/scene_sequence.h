@@ -2,7 +2,7 @@
 // the full-screen quad every pass draws.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // time it draws: one float, or an array of floats.
 #pragma once
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // AudioOut against SDL's dummy audio driver (set by the test environment), and
 // the block splitting it shares with the WAV writer.
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "music/pcm16.h"
 #include "platform/clock.h"
 
 namespace velmora {

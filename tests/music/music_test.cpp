@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 #include "music/show_song.h"
 #include "music/song_player.h"
 

@@ -1,14 +1,14 @@
-// SDL window and OpenGL context of the live show.
+// The live show's window and OpenGL context through SDL.
 #include "platform/window.h"
 
-#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/gl_loader.h"
-#include "platform/key_queue.h"
+#include "platform/gl.h"
+#include "platform/linux/sdl_keys.h"
 #include "platform/startup_error.h"
 
 namespace velmora {
@@ -38,6 +38,14 @@ std::string offeredVersion(SDL_Window* window) {
 
 }  // namespace
 
+struct Window::Native {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoStarted = false;
+};
+
+Window::Window() : native_(std::make_unique<Native>()) {}
+
 std::pair<int, int> parseGlVersion(const std::string& version) {
     int major = 0;
     int minor = 0;
@@ -66,7 +74,7 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         return fail(std::string("SDL could not start video: ") + SDL_GetError() +
                     ". Check that DISPLAY or WAYLAND_DISPLAY names a running display.");
     }
-    self->videoStarted_ = true;
+    self->native_->videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr ||
         (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
@@ -82,7 +90,7 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
     // finished); where the platform has no single-buffered configuration, a
     // double-buffered one and a swap per frame.
     std::string windowError;
-    for (int doubleBuffer = 0; doubleBuffer <= 1 && self->context_ == nullptr; ++doubleBuffer) {
+    for (int doubleBuffer = 0; doubleBuffer <= 1 && self->native_->context == nullptr; ++doubleBuffer) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kNeededMajor);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kNeededMinor);
@@ -92,20 +100,20 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        if (self->window_ != nullptr) SDL_DestroyWindow(self->window_);
-        self->window_ = SDL_CreateWindow(kTitle, position, position, width, height, flags);
-        if (self->window_ == nullptr) {
+        if (self->native_->window != nullptr) SDL_DestroyWindow(self->native_->window);
+        self->native_->window = SDL_CreateWindow(kTitle, position, position, width, height, flags);
+        if (self->native_->window == nullptr) {
             windowError = SDL_GetError();
             continue;
         }
-        self->context_ = SDL_GL_CreateContext(self->window_);
+        self->native_->context = SDL_GL_CreateContext(self->native_->window);
     }
-    if (self->window_ == nullptr) {
+    if (self->native_->window == nullptr) {
         return fail("Could not create the window (" + windowError + ").");
     }
-    if (self->context_ == nullptr) {
+    if (self->native_->context == nullptr) {
         const std::string reason = SDL_GetError();
-        const std::string offered = offeredVersion(self->window_);
+        const std::string offered = offeredVersion(self->native_->window);
         if (!offered.empty()) {
             return fail("The OpenGL driver offers only OpenGL " + offered +
                         ", and the show needs an OpenGL 4.4 core profile. Install a newer "
@@ -128,18 +136,18 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
     // No wait for vertical retrace: the show runs as fast as the GPU allows.
     if (self->doubleBuffered_) SDL_GL_SetSwapInterval(0);
 
-    SDL_ShowWindow(self->window_);
+    SDL_ShowWindow(self->native_->window);
     GlLoader::setDriverLookup([](const char* name) { return SDL_GL_GetProcAddress(name); });
     return self;
 }
 
 Window::~Window() {
-    if (context_ != nullptr) {
-        SDL_GL_MakeCurrent(window_, nullptr);
-        SDL_GL_DeleteContext(context_);
+    if (native_->context != nullptr) {
+        SDL_GL_MakeCurrent(native_->window, nullptr);
+        SDL_GL_DeleteContext(native_->context);
     }
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (native_->window != nullptr) SDL_DestroyWindow(native_->window);
+    if (native_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::pump() {
@@ -147,11 +155,11 @@ void Window::pump() {
 }
 
 void Window::setTitle(const std::string& title) {
-    SDL_SetWindowTitle(window_, title.c_str());
+    SDL_SetWindowTitle(native_->window, title.c_str());
 }
 
 void Window::present() {
-    if (doubleBuffered_) SDL_GL_SwapWindow(window_);
+    if (doubleBuffered_) SDL_GL_SwapWindow(native_->window);
 }
 
 std::string Window::glVersion() const {

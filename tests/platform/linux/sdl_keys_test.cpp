@@ -1,5 +1,5 @@
 // Window events into the key queue, and the frame loop's check of that queue.
-#include "platform/key_queue.h"
+#include "platform/linux/sdl_keys.h"
 
 #include <SDL2/SDL.h>
 #include <gmock/gmock.h>

@@ -1,6 +1,7 @@
-// The audio output stream: one SDL audio device at 44100 Hz, 16-bit signed
-// stereo, whose callback thread is the feeder that pulls float frames from a
-// render callback and converts them to clamped 16-bit samples.
+// The audio output stream: one device at 44100 Hz, 16-bit signed stereo, whose
+// feeder thread pulls float frames from a render callback and converts them to
+// clamped 16-bit samples (music/pcm16.h). Each platform provides it: SDL's audio
+// callback on Linux, a DirectSound ring and a feeder thread of our own on Windows.
 #pragma once
 
 #include <cstdint>
@@ -58,30 +59,24 @@ public:
     // Frames given to the device since open; call between lock() and unlock().
     static int64_t framesHandedLocked();
     // Frames the device keeps queued ahead of the speaker when it asks for more,
-    // as far as SDL tells: one obtained buffer, and none for the disk driver,
-    // which writes each buffer out as soon as it has it.
+    // as far as the platform tells (with SDL: one obtained buffer, and none for
+    // the disk driver, which writes each buffer out as soon as it has it).
     static int32_t latencyFrames();
-    // False under SDL's dummy driver: it plays to nobody, so its position says
-    // nothing about what a listener hears.
+    // False for a device that plays to nobody (SDL's dummy driver), whose
+    // position says nothing about what a listener hears.
     static bool positionIsHeard();
     static AudioLoad load();
 
     // gain = volume x 32768; read by the feeder at its next conversion.
     static void setVolume(float volume);
-    // With SDL the device pulls frames when it needs them, so there is no wait
-    // to cut short: this does nothing.
+    // Cuts the feeder's wait short so it renders now (after a seek); where the
+    // device pulls frames when it needs them (SDL) there is no wait and this
+    // does nothing.
     static void wake();
     // The lock the feeder holds for the whole of every callback: state the
     // render callback reads may be changed between lock and unlock.
     static void lock();
     static void unlock();
 };
-
-// The feeder's work for one device request: renders frameCount frames through
-// callback in blocks of at most AudioOut::kMaxFrames (scratch holds one such
-// block of floats) and converts them to 16-bit samples at out with gain. The
-// offline WAV writer uses it too, so both paths make the same samples.
-void renderPcm16(AudioRenderCallback callback, void* context, float* scratch, int16_t* out,
-                 int32_t frameCount, float gain);
 
 }  // namespace velmora

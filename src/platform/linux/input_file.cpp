@@ -1,6 +1,6 @@
 // Input files: one checked descriptor from open to the last byte, so that what
 // was checked is what is read.
-#include "formats/input_file.h"
+#include "platform/input_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 // device needs more frames; feed() holds the stream lock for the whole call,
 // asks the render callback for the frames in blocks of at most kMaxFrames and
 // converts them straight into SDL's buffer.
-#include "music/audio_out.h"
+#include "platform/audio_out.h"
 
 #include <SDL.h>
 
@@ -95,18 +95,6 @@ void closeLocked() {
 }
 
 }  // namespace
-
-void renderPcm16(AudioRenderCallback callback, void* context, float* scratch, int16_t* out,
-                 int32_t frameCount, float gain) {
-    while (frameCount > 0) {
-        const int32_t frames = std::min(frameCount, AudioOut::kMaxFrames);
-        callback(context, scratch, frames);
-        const size_t samples = static_cast<size_t>(frames) * AudioOut::kChannels;
-        convertToPcm16(scratch, out, samples, gain);
-        out += samples;
-        frameCount -= frames;
-    }
-}
 
 bool AudioOut::open(AudioRenderCallback callback, void* context) {
     std::lock_guard<std::mutex> control(gStream.control);

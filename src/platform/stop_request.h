@@ -1,0 +1,19 @@
+// A stop asked of a long offline job from outside (Ctrl-C, a termination request,
+// the terminal or console going away), caught so the job can clean up first.
+#pragma once
+
+namespace velmora {
+
+// From now on a stop request only raises the flag below. Call it before opening
+// an OutputFile: the file's own handler removes its temporary file and then
+// hands the request on to this one.
+void catchStopRequests();
+
+// Whether a stop was asked for since catchStopRequests.
+bool stopRequested();
+
+// After the job has cleaned up: ends the process as the request would have ended
+// it at once, and returns the exit status for the case that it comes back.
+int endByStopRequest();
+
+}  // namespace velmora
