@@ -9,6 +9,7 @@
 #include "formats/song_file.h"
 #include "formats/song_source.h"
 #include "platform/exit_status.h"
+#include "platform/utf8_arguments.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -41,6 +42,8 @@ std::string cppSource(const std::vector<uint8_t>& image, const std::string& symb
 int compile(int argc, char** argv) {
     using velmora::kExitUsage;
     CLI::App app{"velmora-songc: compile song sources to song images and back"};
+    // A path such as /tmp/x stays a path on Windows too, not a "/x" option.
+    app.allow_windows_style_options(false);
     std::string input;
     std::string output;
     std::string cppOutput;
@@ -128,5 +131,8 @@ int compile(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return velmora::runGuarded(kProgram, [&] { return compile(argc, argv); });
+    return velmora::runGuarded(kProgram, [&] {
+        velmora::Utf8Arguments arguments(argc, argv);
+        return compile(arguments.argc(), arguments.argv());
+    });
 }

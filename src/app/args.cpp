@@ -131,6 +131,8 @@ bool badSeconds(const CLI::Option* option, double value, bool positive) {
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     CLI::App app{"Kovra - Velmora: a real-time audiovisual show.", "velmora"};
+    // A path such as /tmp/x stays a path on Windows too, not a "/x" option.
+    app.allow_windows_style_options(false);
     app.footer(
         "Without options the show plays full screen at 1920x1080 with sound; Escape ends it.\n"
         "WIDTH HEIGHT set the render size, FULLSCREEN 0 plays in a window of that size.");

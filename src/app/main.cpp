@@ -4,6 +4,7 @@
 #include "app/args.h"
 #include "app/modes.h"
 #include "platform/exit_status.h"
+#include "platform/utf8_arguments.h"
 
 namespace {
 
@@ -27,5 +28,8 @@ int runMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return velmora::runGuarded("velmora", [&] { return runMode(argc, argv); });
+    return velmora::runGuarded("velmora", [&] {
+        velmora::Utf8Arguments arguments(argc, argv);
+        return runMode(arguments.argc(), arguments.argv());
+    });
 }

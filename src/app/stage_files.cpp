@@ -1,6 +1,7 @@
 // StageFiles: include expansion with #line marks, and the log's file names.
 #include "app/stage_files.h"
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -31,7 +32,9 @@ std::optional<StageText> StageFiles::load(const std::string& name, std::string* 
 
 bool StageFiles::expand(const std::string& path, int depth, StageText& stage,
                         std::string* error) const {
-    std::ifstream in(path, std::ios::binary);
+    // The path is UTF-8 text; the path type hands it to the system whole.
+    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
+                     std::ios::binary);
     if (!in) {
         *error = path + ": cannot be read";
         return false;

@@ -1,0 +1,317 @@
+// AudioOut on DirectSound: one looping 65536-byte secondary buffer, and a feeder
+// thread that every 21 ms (or at once when woken) refills the part of the ring
+// the sound card has played since its last pass. What it writes is heard one
+// ring later: a fixed latency of 16384 frames.
+#include "platform/audio_out.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+#include <dsound.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+#include "music/pcm16.h"
+#include "platform/clock.h"
+
+namespace velmora {
+namespace {
+
+constexpr DWORD kRingBytes = 65536;
+constexpr int32_t kRingFrames = kRingBytes / AudioOut::kBytesPerFrame;
+constexpr DWORD kPassWaitMs = 21;
+// Positions move in steps of 8 frames, so every block is whole frames.
+constexpr DWORD kStepBytes = 32;
+constexpr DWORD kCloseWaitMs = 1000;
+
+struct StreamState {
+    std::mutex control;  // serialises open and close
+    std::mutex lock;     // held by the feeder for every whole pass
+    IDirectSound* device = nullptr;
+    IDirectSoundBuffer* primary = nullptr;
+    IDirectSoundBuffer* secondary = nullptr;
+    AudioRenderCallback callback = nullptr;
+    void* context = nullptr;
+    std::atomic<float> gain{kPcm16Gain};
+    std::atomic<int32_t> stopRequest{0};
+    HANDLE thread = nullptr;
+    HANDLE wakeEvent = nullptr;
+    DWORD writePosition = 0;  // ring offset written up to (under lock)
+    int64_t bytesHanded = 0;  // bytes given to the callback since open (under lock)
+    int32_t lastPosition = -static_cast<int32_t>(kRingBytes);
+    float block[2 * AudioOut::kMaxFrames] = {};
+    int16_t pcm[2 * AudioOut::kMaxFrames] = {};
+
+    // The latest position, published by the feeder under a sequence count: odd
+    // while it writes, so a reader that sees the count change reads again.
+    std::atomic<uint32_t> positionSequence{0};
+    std::atomic<int64_t> positionFrames{0};
+    std::atomic<int64_t> positionAtNs{0};
+
+    std::atomic<int64_t> openedAtNs{0};
+    std::atomic<int64_t> callbacks{0};
+    std::atomic<int64_t> busyNs{0};
+    std::atomic<int64_t> lateCallbacks{0};
+};
+
+StreamState gStream;
+
+void publishPosition(int64_t frames, int64_t atNs) {
+    const uint32_t sequence = gStream.positionSequence.load(std::memory_order_relaxed);
+    gStream.positionSequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    gStream.positionFrames.store(frames, std::memory_order_relaxed);
+    gStream.positionAtNs.store(atNs, std::memory_order_relaxed);
+    gStream.positionSequence.store(sequence + 2, std::memory_order_release);
+}
+
+DWORD playCursor() {
+    DWORD play = 0;
+    for (;;) {
+        const HRESULT result = gStream.secondary->GetCurrentPosition(&play, nullptr);
+        if (result != DSERR_BUFFERLOST) return play;
+        gStream.secondary->Restore();
+    }
+}
+
+// One pass: render what the card has played since the last one into the ring.
+void feedPass() {
+    const int64_t startNs = Clock::now();
+    int32_t frameCount = 0;
+    {
+        std::lock_guard<std::mutex> guard(gStream.lock);
+        void* region1 = nullptr;
+        void* region2 = nullptr;
+        DWORD bytes1 = 0;
+        DWORD bytes2 = 0;
+        DWORD byteCount = 0;
+        for (;;) {
+            const DWORD target = playCursor() / kStepBytes * kStepBytes;
+            int64_t distance = static_cast<int64_t>(target) - gStream.writePosition;
+            if (distance == 0) return;
+            if (distance < 0) distance += kRingBytes;
+            byteCount = static_cast<DWORD>(distance);
+            const DWORD from = gStream.writePosition;
+            gStream.bytesHanded += byteCount;
+            gStream.writePosition = target;
+            const HRESULT locked =
+                gStream.secondary->Lock(from, byteCount, &region1, &bytes1, &region2, &bytes2, 0);
+            if (locked == DSERR_BUFFERLOST) {
+                // The lost region is counted but not rendered.
+                gStream.secondary->Restore();
+                continue;
+            }
+            if (FAILED(locked)) region1 = region2 = nullptr;
+            break;
+        }
+        frameCount = static_cast<int32_t>(byteCount / AudioOut::kBytesPerFrame);
+        // What is written now is heard a ring later: the stream position under the
+        // play cursor is the frames handed through this pass less one ring.
+        publishPosition(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
+        renderPcm16(gStream.callback, gStream.context, gStream.block, gStream.pcm, frameCount,
+                    gStream.gain.load(std::memory_order_relaxed));
+        const auto* samples = reinterpret_cast<const uint8_t*>(gStream.pcm);
+        if (region1 != nullptr) std::memcpy(region1, samples, bytes1);
+        if (region2 != nullptr) std::memcpy(region2, samples + bytes1, bytes2);
+        if (region1 != nullptr) gStream.secondary->Unlock(region1, bytes1, region2, bytes2);
+    }
+    // A pass that outlasts its frames leaves the card ahead of the ring: a click.
+    const int64_t tookNs = Clock::now() - startNs;
+    const int64_t lastsNs = Clock::toNanoseconds(frameCount, AudioOut::kSampleRate);
+    gStream.callbacks.fetch_add(1, std::memory_order_relaxed);
+    gStream.busyNs.fetch_add(tookNs, std::memory_order_relaxed);
+    if (tookNs > lastsNs) gStream.lateCallbacks.fetch_add(1, std::memory_order_relaxed);
+}
+
+DWORD WINAPI feederThread(void*) {
+    while (gStream.stopRequest.load() == 0) {
+        WaitForSingleObject(gStream.wakeEvent, kPassWaitMs);
+        if (gStream.stopRequest.load() != 0) break;
+        feedPass();
+    }
+    return 0;
+}
+
+template <typename T>
+void release(T*& object) {
+    if (object != nullptr) object->Release();
+    object = nullptr;
+}
+
+void closeLocked() {
+    ++gStream.stopRequest;
+    if (gStream.thread != nullptr) {
+        // A feeder still running after the wait keeps the buffers it uses: they
+        // are left to the process's end rather than released under it.
+        if (WaitForSingleObject(gStream.thread, kCloseWaitMs) != WAIT_OBJECT_0) {
+            CloseHandle(gStream.thread);
+            gStream.thread = nullptr;
+            gStream.secondary = gStream.primary = nullptr;
+            gStream.device = nullptr;
+            gStream.wakeEvent = nullptr;
+            return;
+        }
+        CloseHandle(gStream.thread);
+        gStream.thread = nullptr;
+    }
+    if (gStream.wakeEvent != nullptr) CloseHandle(gStream.wakeEvent);
+    gStream.wakeEvent = nullptr;
+    if (gStream.secondary != nullptr) gStream.secondary->Stop();
+    release(gStream.secondary);
+    release(gStream.primary);
+    release(gStream.device);
+    gStream.callback = nullptr;
+    gStream.context = nullptr;
+}
+
+}  // namespace
+
+bool AudioOut::open(AudioRenderCallback callback, void* context) {
+    std::lock_guard<std::mutex> control(gStream.control);
+    closeLocked();
+    if (callback == nullptr) return false;
+    gStream.callback = callback;
+    gStream.context = context;
+    gStream.stopRequest = 0;
+    gStream.writePosition = 0;
+    gStream.bytesHanded = 0;
+    gStream.lastPosition = -static_cast<int32_t>(kRingBytes);
+    gStream.positionSequence.store(0);
+    gStream.callbacks.store(0);
+    gStream.busyNs.store(0);
+    gStream.lateCallbacks.store(0);
+    std::fill(std::begin(gStream.block), std::end(gStream.block), 0.0f);
+
+    auto fail = [] {
+        closeLocked();
+        return false;
+    };
+    if (FAILED(DirectSoundCreate(nullptr, &gStream.device, nullptr))) return fail();
+    HWND window = GetForegroundWindow();
+    if (window == nullptr) window = GetDesktopWindow();
+    if (FAILED(gStream.device->SetCooperativeLevel(window, DSSCL_PRIORITY))) return fail();
+
+    DSBUFFERDESC primaryDescription{};
+    primaryDescription.dwSize = sizeof primaryDescription;
+    primaryDescription.dwFlags = DSBCAPS_PRIMARYBUFFER;
+    if (FAILED(gStream.device->CreateSoundBuffer(&primaryDescription, &gStream.primary, nullptr))) {
+        return fail();
+    }
+    WAVEFORMATEX format{};
+    format.wFormatTag = WAVE_FORMAT_PCM;
+    format.nChannels = kChannels;
+    format.nSamplesPerSec = kSampleRate;
+    format.nAvgBytesPerSec = kSampleRate * kBytesPerFrame;
+    format.nBlockAlign = kBytesPerFrame;
+    format.wBitsPerSample = 16;
+    DSBUFFERDESC secondaryDescription{};
+    secondaryDescription.dwSize = sizeof secondaryDescription;
+    secondaryDescription.dwFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS;
+    secondaryDescription.dwBufferBytes = kRingBytes;
+    secondaryDescription.lpwfxFormat = &format;
+    if (FAILED(gStream.device->CreateSoundBuffer(&secondaryDescription, &gStream.secondary,
+                                                 nullptr))) {
+        return fail();
+    }
+    gStream.primary->SetFormat(&format);
+
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    if (FAILED(gStream.secondary->Lock(0, 0, &region1, &bytes1, &region2, &bytes2,
+                                       DSBLOCK_ENTIREBUFFER))) {
+        return fail();
+    }
+    if (region1 != nullptr) std::memset(region1, 0, bytes1);
+    if (region2 != nullptr) std::memset(region2, 0, bytes2);
+    if (FAILED(gStream.secondary->Unlock(region1, bytes1, region2, bytes2))) return fail();
+
+    gStream.wakeEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (gStream.wakeEvent == nullptr) return fail();
+    if (FAILED(gStream.secondary->Play(0, 0, DSBPLAY_LOOPING))) return fail();
+    gStream.gain.store(kPcm16Gain);
+    gStream.openedAtNs.store(Clock::now());
+    gStream.thread = CreateThread(nullptr, 0, feederThread, nullptr, 0, nullptr);
+    if (gStream.thread == nullptr) return fail();
+    SetThreadPriority(gStream.thread, THREAD_PRIORITY_HIGHEST);
+    return true;
+}
+
+void AudioOut::close() {
+    std::lock_guard<std::mutex> control(gStream.control);
+    closeLocked();
+}
+
+bool AudioOut::isOpen() {
+    std::lock_guard<std::mutex> control(gStream.control);
+    return gStream.thread != nullptr;
+}
+
+int32_t AudioOut::playPosition() {
+    std::lock_guard<std::mutex> guard(gStream.lock);
+    if (gStream.secondary == nullptr) return gStream.lastPosition;
+    const DWORD play = playCursor();
+    int64_t distance = static_cast<int64_t>(play) - gStream.writePosition;
+    if (distance < 0) distance += kRingBytes;
+    // The feeder has not run for about 93 ms: the last answer stands.
+    if (distance >= kRingBytes / 4) return gStream.lastPosition;
+    gStream.lastPosition =
+        static_cast<int32_t>(static_cast<uint32_t>(gStream.bytesHanded - kRingBytes + distance));
+    return gStream.lastPosition;
+}
+
+std::optional<AudioPosition> AudioOut::position() {
+    for (;;) {
+        const uint32_t before = gStream.positionSequence.load(std::memory_order_acquire);
+        if (before == 0) return std::nullopt;
+        AudioPosition position;
+        position.framesHanded = gStream.positionFrames.load(std::memory_order_relaxed);
+        position.atNs = gStream.positionAtNs.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        const uint32_t after = gStream.positionSequence.load(std::memory_order_relaxed);
+        if (before == after && before % 2 == 0) return position;
+    }
+}
+
+int64_t AudioOut::framesHandedLocked() {
+    return gStream.bytesHanded / kBytesPerFrame;
+}
+
+int32_t AudioOut::latencyFrames() {
+    return kRingFrames;
+}
+
+bool AudioOut::positionIsHeard() {
+    std::lock_guard<std::mutex> control(gStream.control);
+    return gStream.thread != nullptr;
+}
+
+AudioLoad AudioOut::load() {
+    AudioLoad load;
+    load.callbacks = gStream.callbacks.load(std::memory_order_relaxed);
+    load.busyNs = gStream.busyNs.load(std::memory_order_relaxed);
+    load.lateCallbacks = gStream.lateCallbacks.load(std::memory_order_relaxed);
+    load.openNs = Clock::now() - gStream.openedAtNs.load(std::memory_order_relaxed);
+    return load;
+}
+
+void AudioOut::setVolume(float volume) {
+    gStream.gain.store(volume * kPcm16Gain);
+}
+
+void AudioOut::wake() {
+    if (gStream.wakeEvent != nullptr) SetEvent(gStream.wakeEvent);
+}
+
+void AudioOut::lock() {
+    gStream.lock.lock();
+}
+
+void AudioOut::unlock() {
+    gStream.lock.unlock();
+}
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+// The wide command line, split by the system's own rules, as UTF-8.
+#include "platform/utf8_arguments.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "platform/windows/wide_text.h"
+
+namespace velmora {
+
+Utf8Arguments::Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide != nullptr) {
+        for (int i = 0; i < count; ++i) storage_.push_back(narrow(wide[i]));
+        LocalFree(wide);
+    } else {
+        storage_.assign(argv, argv + argc);
+    }
+    for (std::string& argument : storage_) pointers_.push_back(argument.data());
+    pointers_.push_back(nullptr);
+    SetConsoleOutputCP(CP_UTF8);
+    // What the program prints is the same bytes on every system: no "\r" added
+    // before each line end.
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+}  // namespace velmora
