@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The show's song ends with an event tick on frame 10024824; two seconds of
-// tails follow.
+// tails follow, then the notes it leaves held are released and die away.
 constexpr int64_t kSongEndFrame = 10024824;
 constexpr int64_t kTailFrames = 2 * 44100;
 
@@ -108,7 +108,14 @@ TEST_F(SoundEndToEnd, WavOfTheShowSongHoldsTheWholeSongWithinTheLimits) {
     EXPECT_EQ(wav.info.samplerate, 44100);
     EXPECT_EQ(wav.info.channels, 2);
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_EQ(wav.info.frames, kSongEndFrame + kTailFrames);
+    // No cut at the end: the last 50 ms are silence, reached within seconds.
+    EXPECT_GT(wav.info.frames, kSongEndFrame + kTailFrames);
+    EXPECT_LT(wav.info.frames, kSongEndFrame + kTailFrames + 10 * 44100);
+    const auto silent = std::find_if(wav.samples.rbegin(), wav.samples.rend(),
+                                     [](int16_t s) { return s != 0; }) -
+                        wav.samples.rbegin();
+    EXPECT_GE(silent, 2 * 2205);
+    EXPECT_LE(silent, 2 * 2205 + 1);  // the last sound may be in the left channel alone
 
     int16_t peak = 0;
     size_t loud = 0;
