@@ -59,4 +59,10 @@ void FrameGridSync::updateThrough(int64_t index) {
     }
 }
 
+void stepTablesTo(Music& music, double songSeconds, int32_t fps) {
+    music.rebuildTables();
+    FrameGridSync grid(music, songSeconds, fps);
+    grid.updateThrough(-1);
+}
+
 }  // namespace velmora

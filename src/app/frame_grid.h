@@ -39,4 +39,12 @@ private:
     int64_t next_;  // the grid frame whose update runs next
 };
 
+// Sets the music's tables afresh from its latest pre-scan, then steps them along
+// a grid of fps frames a second whose frame 0 lies at songSeconds, through every
+// frame before it: the tables a show played from the start at that frame rate
+// draws that frame with. The one way the offline modes, the authoring mode's
+// seeks and the live show's --start reach a song time; the pre-scan must have
+// run through the whole song.
+void stepTablesTo(Music& music, double songSeconds, int32_t fps);
+
 }  // namespace velmora

@@ -74,8 +74,7 @@ int runFrame(const Options& options, const SceneBuilder& build) {
     Music music(song->data(), song->size());
     music.start(false);
     if (std::isfinite(request.showSeconds) && request.showSeconds >= 0.0) {
-        FrameGridSync grid(music, std::min(request.showSeconds, kLatestSeconds), options.fps);
-        grid.updateThrough(-1);
+        stepTablesTo(music, std::min(request.showSeconds, kLatestSeconds), options.fps);
     }
     request.sync = syncSourceOf(music);
     return renderFrame(request, build);

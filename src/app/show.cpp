@@ -4,6 +4,7 @@
 #include "platform/gl.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "app/dev_layer.h"
 #include "app/frame_loop.h"
+#include "app/live_start.h"
 #include "app/modes.h"
 #include "app/show_stats.h"
 #include "app/song_choice.h"
@@ -86,36 +88,37 @@ int runShow(const Options& options) {
         return 1;
     }
 
-    // Under --dev the sequence reads the transport's show time.
-    dudarud::SceneSequence sequence(dev ? dev->showClock() : nullptr);
+    // Under --dev the sequence reads the transport's show time; otherwise the
+    // clock, held at the start until the listener hears it (below).
+    int64_t heardStartNs = INT64_MIN;
+    dudarud::SceneSequence sequence(dev ? dev->showClock()
+                                        : dudarud::SceneSequence::ClockFunction([&heardStartNs] {
+                                              return std::max(Clock::now(), heardStartNs);
+                                          }));
 
-    // The music starts here (pre-scan, note tables, audio from song time 0), before
-    // the show is built, so that the build time is not heard as a gap; then the
-    // passes are compiled and the scenes appended. Without a sound device the
-    // show goes on silently, its picture still following the note tables.
     // Declared after the sequence, the music is torn down first: its audio
-    // output closes before the player goes.
+    // output closes before the player goes. Without a sound device the show
+    // goes on silently, its picture still following the note tables.
     if (options.seed) setLfoSeed(*options.seed);
     Music music(song->data(), song->size());
     music.setAvOffsetMs(options.avOffsetMs);
     if (dev) dev->prepareMusic(music);
     music.load();
-    if (dev) {
-        // The whole song is scanned, so the tables can follow any seek.
-        music.playWholeSongFrom(0);
-    } else {
-        music.play(startMs);
-    }
     // --scale renders every pass smaller and scales the last one up to the window.
     const int32_t renderWidth = dudarud::scaledSize(width, options.scale);
     const int32_t renderHeight = dudarud::scaledSize(height, options.scale);
+    int64_t showZeroNs = 0;
     try {
-        if (dev) {
-            dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
-        } else {
-            dudarud::buildShow(sequence, renderWidth, renderHeight);
-        }
-        if (renderWidth != width || renderHeight != height) sequence.scaleUpTo(width, height);
+        // The passes are built first; the sound and the show clock then start
+        // together (--start S as a seek), so the build time comes before both.
+        showZeroNs = startLiveShow(music, dev ? 0 : startMs, true, [&] {
+            if (dev) {
+                dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
+            } else {
+                dudarud::buildShow(sequence, renderWidth, renderHeight);
+            }
+            if (renderWidth != width || renderHeight != height) sequence.scaleUpTo(width, height);
+        });
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
         reportStartupError(std::string("The show could not be built: ") +
@@ -126,10 +129,10 @@ int runShow(const Options& options) {
     if (dev) {
         dev->start(*window, sequence, music);
     } else {
-        // The show's time 0 is the end of start-up (--start S puts the end of
-        // start-up at show time S, as the music was put at song time S).
-        sequence.restartClock();
-        sequence.startTime -= startMs * 1'000'000;
+        // Show time is the heard song time: frames drawn before the device's
+        // latency has passed show the start.
+        sequence.startTime = showZeroNs;
+        heardStartNs = showZeroNs + startMs * 1'000'000;
     }
 
     // --stats: each frame's time, from its start to the next frame's, goes to

@@ -28,10 +28,8 @@ void TransportMusic::setTables(int64_t showMs) {
     // music-driven moments (a flash a beat ago, the hits counted so far) are
     // the ones a show playing up to here would show; one big step would take
     // every event since the last frame as hit right now.
-    music_.rebuildTables();
     const int64_t songMs = tableMs(showMs);
-    FrameGridSync grid(music_, static_cast<double>(songMs) / 1000.0, kTableFps);
-    grid.updateThrough(-1);
+    stepTablesTo(music_, static_cast<double>(songMs) / 1000.0, kTableFps);
     tablesMs_ = songMs;
     ++tableRebuilds_;
 }

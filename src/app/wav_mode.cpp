@@ -28,6 +28,9 @@ namespace {
 constexpr uint64_t kBytesPerFrame = 4;
 constexpr uint64_t kMaxWavFrames = (UINT32_MAX - kWavHeaderBytes) / kBytesPerFrame;
 
+// The longest a released tail may take to die away: a minute.
+constexpr uint64_t kReleaseLimitFrames = 60 * 44100;
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "velmora: %s\n", message.c_str());
     return kExitUsage;
@@ -53,7 +56,11 @@ int runWav(const Options& options) {
         frames = std::max<uint64_t>(1, std::llround(exact));
         length.frames = frames;
     } else {
-        frames = wholeSongFrames(song->data(), song->size(), length.tailFrames);
+        // Notes still held when the tail is over are released and the render
+        // ends once they have died away: the file is sized for the longest wait.
+        length.releaseLimitFrames = kReleaseLimitFrames;
+        frames = wholeSongFrames(song->data(), song->size(), length.tailFrames) +
+                 length.releaseLimitFrames;
         if (frames > kMaxWavFrames) {
             return fail("the song with its tail lasts " +
                         formatSeconds(frames / double{Music::kSampleRate}) +

@@ -266,13 +266,13 @@ private:
                      " comes before the one above it (tick " +
                      std::to_string(song_.tempos[i - 1].tick) + "); tempo lines go in time order");
             }
-            bars_.add(tempo.tick, tempo.numerator * 4u / tempo.denominator);
+            bars_.add(tempo.tick, tempo.numerator, tempo.denominator);
         }
         // Patterns count bars from their start with the song's first signature.
         patternBars_ = BarLines(song_.ticksPerQuarter);
         if (!song_.tempos.empty() && song_.tempos[0].tick == 0) {
             const TempoChange& first = song_.tempos[0];
-            patternBars_.add(0, first.numerator * 4u / first.denominator);
+            patternBars_.add(0, first.numerator, first.denominator);
         }
     }
 

@@ -69,7 +69,7 @@ void writeChannel(std::ostringstream& out, int c, const SongData& song, bool bar
     for (const TempoChange& t : song.tempos) {
         // Signatures the compiler refuses (under a quarter per bar) move no bar line.
         const uint32_t beats = t.denominator == 0 ? 0 : t.numerator * 4u / t.denominator;
-        if (beats > 0) bars.add(t.tick, beats);
+        if (beats > 0) bars.add(t.tick, t.numerator, t.denominator);
     }
     uint64_t bar = 0;
     for (const ChannelRecord& r : recordsInPlayOrder(song.channels[c])) {

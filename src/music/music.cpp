@@ -95,6 +95,7 @@ void Music::startSound(int64_t startMs, bool withAudio) {
                                   position->atNs};
         };
     }
+    heardLatencyNs_ = Clock::toNanoseconds(latencyFrames, kSampleRate);
     heard_.start(startMs, std::move(device), latencyFrames);
 }
 

@@ -46,6 +46,12 @@ public:
     // that rebuildTables can set the tables to any song time, and the sound
     // plays from startMs.
     void playWholeSongFrom(int64_t startMs, bool withAudio = true);
+    // The pre-scan through the whole song alone, the sound not started: the
+    // tables can then be set to any song time (rebuildTables and a grid).
+    void scanWholeSong() { scanFrom(0); }
+    // Opens the audio output (withAudio) and starts the player at startMs; the
+    // heard song clock starts there on the same clock reading.
+    void startSound(int64_t startMs, bool withAudio = true);
     // Takes another song image (which must outlive the object): the audio
     // output closes before the player reloads, then the song is loaded,
     // scanned and played from startMs as playWholeSongFrom does.
@@ -70,7 +76,11 @@ public:
     // callbacks; the plain clock when no device plays to a listener.
     void update();
     // Moves the picture's song time later (positive) or earlier against the sound.
-    void setAvOffsetMs(int64_t offsetMs) { heard_.setOffsetMs(offsetMs); }
+    void setAvOffsetMs(int64_t offsetMs) {
+        avOffsetMs_ = offsetMs;
+        heard_.setOffsetMs(offsetMs);
+    }
+    int64_t avOffsetMs() const { return avOffsetMs_; }
     // Advances every table to songMs (what update does with the clock's time).
     void advanceTo(int64_t songMs);
 
@@ -87,13 +97,14 @@ public:
     SongPlayer& player() { return *player_; }
     bool audioOpen() const { return audioOpen_; }
     int64_t startTimeNs() const { return startTimeNs_; }
+    // The clock reading at which the listener hears song time 0 as the latest
+    // start sees it: startTimeNs delayed by the device latency SDL reports.
+    int64_t heardZeroNs() const { return startTimeNs_ + heardLatencyNs_; }
 
 private:
     // The silent pre-scan from fromMs: every event of the song goes to the
     // synthesizer without rendering, and every note is captured with its time.
     void scanFrom(int64_t fromMs);
-    // Opens the audio output and starts the player at startMs.
-    void startSound(int64_t startMs, bool withAudio);
 
     ChannelTables channels_;
     std::vector<NoteEvent> scannedNotes_;  // the latest pre-scan's notes
@@ -101,6 +112,8 @@ private:
     size_t songSize_;
     std::unique_ptr<SongPlayer> player_;
     int64_t startTimeNs_ = 0;
+    int64_t heardLatencyNs_ = 0;
+    int64_t avOffsetMs_ = 0;
     ClockFunction clock_;
     HeardSongClock heard_;
     bool audioOpen_ = false;

@@ -17,8 +17,9 @@ inline constexpr uint32_t kMaxBankSize = 1048576;
 inline constexpr uint32_t kMinGlobalsSize = 22;   // the synthesizer reads this many
 inline constexpr uint32_t kMaxSpeechSize = 8191;  // larger (or 0) means default texts
 inline constexpr uint32_t kPatchHeaderSize = 90;  // parameters, polyphony, route count
-// A larger 32nd-note grid would only come from a corrupt length; the player keeps
-// the grid in memory, so it is bounded.
+// A larger 32nd-note grid would only come from a corrupt length: songs are held
+// to this length in 32nd notes (the player once kept such a grid in memory; the
+// bound stays so that every song accepted before is accepted alike, and no other).
 inline constexpr uint32_t kMaxGridPoints = 1u << 20;
 inline constexpr uint32_t kNoTick = 0xFFFFFFFFu;
 
@@ -72,7 +73,7 @@ struct SongLayout {
 bool readSongImage(const uint8_t* image, size_t size, SongLayout& layout,
                    std::string* error = nullptr);
 
-// The number of 32nd-note grid points of a parsed song (the player's grid table),
+// The number of 32nd-note grid points of a parsed song (its length bound),
 // in the player's 32-bit arithmetic, which the reader has checked does not wrap.
 uint32_t gridPointCount(const SongLayout& layout);
 

@@ -30,6 +30,23 @@ bool takeRecord(const StreamRef& stream, Cursor& cursor, uint32_t tick, int valu
     return true;
 }
 
+// Frames from one event tick to a later one at tickRate (sampleRate/100 x
+// microseconds per quarter), the fraction carried in remainderAcc so that no
+// frame is lost over any number of intervals.
+uint32_t framesForTicks(uint32_t ticks, uint32_t tickRate, uint64_t divisor,
+                        uint32_t& remainderAcc) {
+    const uint64_t product = uint64_t{ticks} * tickRate;
+    uint64_t frames = product / divisor;
+    uint64_t remainder = remainderAcc + product % divisor;
+    if (remainder >= divisor) {
+        remainder -= divisor;
+        frames += 1;
+    }
+    remainderAcc = static_cast<uint32_t>(remainder);
+    // Only a corrupt tempo map gives an interval beyond 2^32 frames (27 hours).
+    return static_cast<uint32_t>(std::min<uint64_t>(frames, kNoTick));
+}
+
 }  // namespace
 
 SongPlayer::SongPlayer() {
@@ -82,10 +99,10 @@ void SongPlayer::reset() {
             start(streams.controllers[k], cursors.controllers[k]);
     }
     tickRate_ = sampleRate_ * (kDefaultMicrosPerQuarter / 100);
-    numerator_ = 4;
-    denominator_ = 4;
-    bar_ = beat_ = tickInBeat_ = 0;
     remainderAcc_ = 0;
+    tickFrame_ = 0;
+    tickFrameRemainder_ = 0;
+    tickSent_ = false;
     if (sampleRate_ != 0) {
         synth_->init(layout_.bank, sampleRate_);
         synth_->setGlobals(layout_.globals);
@@ -95,22 +112,20 @@ void SongPlayer::reset() {
 
 // ---- Event ticks ----
 
-void SongPlayer::advancePosition(uint32_t tick) {
-    // Division instead of the one-beat-at-a-time loop: same result, bounded time.
-    const uint64_t ticks = uint64_t{tickInBeat_} + (tick - currentTick_);
-    const uint64_t beats = beat_ + ticks / layout_.ticksPerQuarter;
-    tickInBeat_ = static_cast<uint32_t>(ticks % layout_.ticksPerQuarter);
-    const uint32_t beatsPerBar = numerator_ * 4 / denominator_;
-    bar_ += static_cast<uint32_t>(beats / beatsPerBar);
-    beat_ = static_cast<uint32_t>(beats % beatsPerBar);
+void SongPlayer::advanceTickFrame(uint32_t tick) {
+    // The first event tick is sent on the song's first frame; each later one
+    // the same number of frames after the previous as render waits between them.
+    if (tickSent_) {
+        tickFrame_ += framesForTicks(tick - currentTick_, tickRate_, layout_.tickDivisor,
+                                     tickFrameRemainder_);
+    }
+    tickSent_ = true;
 }
 
 void SongPlayer::applyTempo(uint32_t tick) {
     const StreamRef& tempo = layout_.tempo;
     if (tempoIndex_ < tempo.count && tick == nextTempoTick_) {
         tickRate_ = (sampleRate_ / 100) * layout_.tempoMicros(tempoIndex_);
-        numerator_ = layout_.tempoNumerator(tempoIndex_);
-        denominator_ = layout_.tempoDenominator(tempoIndex_);
         ++tempoIndex_;
         if (tempoIndex_ < tempo.count) nextTempoTick_ = tick + tempo.delta(tempoIndex_);
     }
@@ -128,8 +143,8 @@ bool SongPlayer::stepStream(const StreamRef& stream, StreamCursor& cursor, uint3
 void SongPlayer::processTick() {
     if (state() != PlayState::Playing) return;
     const uint32_t tick = nextEventTick_;
-    // The time signature in force before this tick's tempo record counts the bars.
-    advancePosition(tick);
+    // At the tempo in force before this tick's tempo record.
+    advanceTickFrame(tick);
     nextEventTick_ = kNoTick;
     runningStatus_ = 0;
     currentTick_ = tick;
@@ -194,26 +209,17 @@ void SongPlayer::flushMessages() {
 }
 
 void SongPlayer::captureNote(int channel, uint8_t note, uint8_t velocity) {
-    // The key assumes 128 ticks per beat, as the show's song has.
-    const uint32_t key = bar_ * 32 + (beat_ * 128 + tickInBeat_) / 16;
-    const auto found = gridTimeMs_.find(static_cast<int32_t>(key));
-    const int64_t timeMs = found != gridTimeMs_.end() ? found->second : 0;
+    // The time of the frame the note is sent on, truncated to the player's unit.
+    const int64_t timeMs = sampleRate_ == 0 ? 0
+                                            : static_cast<int64_t>(tickFrame_) * unitsPerSecond_ /
+                                                  static_cast<int64_t>(sampleRate_);
     std::lock_guard<std::mutex> lock(captureLock_);
     capturedEvents_.push_back(NoteEvent{channel, note, velocity, timeMs});
 }
 
 uint32_t SongPlayer::framesToNextEvent() {
-    const uint64_t divisor = layout_.tickDivisor;
-    const uint64_t product = uint64_t{nextEventTick_ - currentTick_} * tickRate_;
-    uint64_t frames = product / divisor;
-    uint64_t remainder = remainderAcc_ + product % divisor;
-    if (remainder >= divisor) {
-        remainder -= divisor;
-        frames += 1;
-    }
-    remainderAcc_ = static_cast<uint32_t>(remainder);
-    // Only a corrupt tempo map gives an interval beyond 2^32 frames (27 hours).
-    return static_cast<uint32_t>(std::min<uint64_t>(frames, kNoTick));
+    return framesForTicks(nextEventTick_ - currentTick_, tickRate_, layout_.tickDivisor,
+                          remainderAcc_);
 }
 
 // ---- Playback control ----
@@ -254,7 +260,6 @@ void SongPlayer::seek(int32_t time) {
     stop();
     reset();
     loaded_.store(false, std::memory_order_release);
-    buildGrid();
     const int64_t target = int64_t{time} * sampleRate_ / unitsPerSecond_;
     state_.store(PlayState::Playing, std::memory_order_release);
     samplesToNextEvent_ = 0;
@@ -276,35 +281,6 @@ void SongPlayer::seek(int32_t time) {
         framePosition_ = goal;
     }
     loaded_.store(true, std::memory_order_release);
-}
-
-void SongPlayer::buildGrid() {
-    const SongLayout& song = layout_;
-    const uint32_t total = gridPointCount(song);
-    gridTimeMs_.reserve(total);
-    uint32_t micros = kDefaultMicrosPerQuarter;
-    uint32_t stepsPerBar = 32;
-    uint32_t bar = 0;
-    uint32_t step = 0;
-    double timeMs = 0.0;
-    uint32_t record = 0;
-    uint32_t recordTick = song.tempo.count > 0 ? song.tempo.delta(0) : 0;
-    for (uint32_t i = 0; i < total; ++i) {
-        if (record < song.tempo.count && uint64_t{song.ticksPerQuarter} * i / 8 >= recordTick) {
-            stepsPerBar =
-                uint32_t{song.tempoNumerator(record)} * 32 / song.tempoDenominator(record);
-            micros = song.tempoMicros(record);
-            ++record;
-            if (record < song.tempo.count) recordTick += song.tempo.delta(record);
-        }
-        gridTimeMs_[static_cast<int32_t>(bar * 32 + step)] = static_cast<int32_t>(timeMs);
-        timeMs += static_cast<uint32_t>(unitsPerSecond_) * micros / 8000000.0;
-        ++step;
-        if (step == stepsPerBar) {
-            step = 0;
-            ++bar;
-        }
-    }
 }
 
 void SongPlayer::stop() {

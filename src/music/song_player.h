@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "music/song_image.h"
@@ -23,7 +22,7 @@ struct NoteEvent {
     int32_t channel;
     int32_t note;
     int32_t velocity;
-    int64_t timeMs;  // time of the 32nd-note grid point at or before the note
+    int64_t timeMs;  // the exact time of its frame, truncated to the player's unit
 
     bool operator==(const NoteEvent&) const = default;
 };
@@ -53,8 +52,8 @@ public:
     bool load(const uint8_t* image, size_t size, uint32_t sampleRate, std::string* error = nullptr);
     // Rewinds every cursor and re-initialises the synthesizer.
     void reset();
-    // Rewinds, rebuilds the grid table, fast-forwards to time (in the player's
-    // unit) and leaves the player Playing.
+    // Rewinds, fast-forwards to the frame of time (in the player's unit, the
+    // frame truncated) and leaves the player Playing.
     void seek(int32_t time);
     // Sends the events of the next event tick in one message buffer (several
     // consecutive buffers on the same frame if they overflow its 4096 bytes).
@@ -79,8 +78,9 @@ public:
     // The song frame of the next frame render writes: the seek's frame plus the
     // frames rendered since. Read it on the thread that renders.
     uint64_t framePosition() const { return framePosition_; }
-    // Grid key -> time of that 32nd-note grid point; filled by seek.
-    const std::unordered_map<int32_t, int32_t>& gridTimeMs() const { return gridTimeMs_; }
+    // The song frame of the latest event tick sent (its notes' time): counted
+    // by the same arithmetic as render, however the ticks were sent.
+    uint64_t tickFrame() const { return tickFrame_; }
     Synth& synth() { return *synth_; }
     void setMessageObserver(MessageObserver observer, void* context) {
         observer_ = observer;
@@ -102,7 +102,8 @@ private:
 
     // Frames until nextEventTick, carrying the fraction in remainderAcc.
     uint32_t framesToNextEvent();
-    void advancePosition(uint32_t tick);
+    // Moves tickFrame_ from the previous event tick to tick.
+    void advanceTickFrame(uint32_t tick);
     void applyTempo(uint32_t tick);
     // Sends the stream's record due at tick (if any) and moves its cursor on.
     bool stepStream(const StreamRef& stream, StreamCursor& cursor, uint32_t tick);
@@ -110,7 +111,6 @@ private:
     void writeMessage(uint8_t status, const uint8_t* data, int dataBytes);
     void flushMessages();
     void captureNote(int channel, uint8_t note, uint8_t velocity);
-    void buildGrid();
 
     std::atomic<PlayState> state_{PlayState::Stopped};
     uint32_t currentTick_ = 0;
@@ -118,17 +118,14 @@ private:
     uint32_t tempoIndex_ = 0;
     uint32_t nextTempoTick_ = 0;
     uint32_t tickRate_ = 0;
-    uint32_t numerator_ = 0;
-    uint32_t denominator_ = 0;
-    uint32_t bar_ = 0;
-    uint32_t beat_ = 0;
-    uint32_t tickInBeat_ = 0;
     ChannelCursors cursors_[kChannelCount];
     uint32_t samplesToNextEvent_ = 0;
     uint32_t remainderAcc_ = 0;
+    uint64_t tickFrame_ = 0;           // song frame of the latest event tick sent
+    uint32_t tickFrameRemainder_ = 0;  // its carried fraction, as remainderAcc_
+    bool tickSent_ = false;            // an event tick was sent since the reset
     std::mutex captureLock_;
     std::vector<NoteEvent> capturedEvents_;
-    std::unordered_map<int32_t, int32_t> gridTimeMs_;
     alignas(64) unsigned char synthArea_[kSynthAreaSize];
     Synth* synth_ = nullptr;
     int32_t unitsPerSecond_ = 0;

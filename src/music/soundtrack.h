@@ -19,10 +19,19 @@ struct SoundtrackLength {
     // Exactly this many frames, or (empty) to the song's end plus tailFrames.
     std::optional<uint64_t> frames;
     uint32_t tailFrames = 2 * 44100;
+    // Whole song only, above 0: when the tail is over, the notes still held (a
+    // song may leave notes without a note-off) are released and the render goes
+    // on until the sound has died away (kSilentFrames frames in a row at 0 in
+    // 16 bits), at most this many frames more. 0 ends with the tail.
+    uint64_t releaseLimitFrames = 0;
     // What renders each block: the song as it is (Music::renderCallback) unless
     // a caller wants the sound as the live output plays it.
     void (*callback)(void* context, float* frames, int32_t frameCount) = nullptr;
 };
+
+// How long the sound must have stayed at 0 for the released tail to be over:
+// 50 ms, longer than the period of any note the synthesizer plays.
+inline constexpr uint32_t kSilentFrames = 2205;
 
 // Renders from the player's current position; the player must be set up as
 // Music::start(false) leaves it. The song's end is the frame of its last event

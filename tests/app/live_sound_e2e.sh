@@ -3,6 +3,8 @@
 # with Escape, and checks it ended with status 0.
 #   disk: SDL's disk audio driver; the sound is left in OUTDIR/live.raw (44100 Hz
 #         16-bit stereo, little-endian) for the caller to compare.
+#   pulse: SDL's pulseaudio driver into a private PulseAudio server's null sink,
+#         whose monitor is recorded to OUTDIR/live.raw (same format).
 #   no-audio: an audio driver that cannot open: the show says so in one line on
 #         stderr and goes on without sound.
 #   start: --start 110 plays the last 1.5 s of the 111.5 s show with its music
@@ -26,6 +28,7 @@ pid=
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    null_sink_stop
 }
 trap cleanup EXIT
 
@@ -33,6 +36,8 @@ trap cleanup EXIT
 work=$out
 # shellcheck source=tests/app/xvfb_session.sh
 source "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=tests/app/null_sink_session.sh
+source "$(dirname "$0")/null_sink_session.sh"
 in_xvfb
 
 case "$case_name" in
@@ -40,6 +45,13 @@ disk)
     # The disk driver paces itself in real time, so the file grows as a sound
     # card would play it.
     export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/live.raw"
+    ;;
+pulse)
+    # The recording starts before the show, so it holds the song's first frame.
+    in_null_sink
+    rm -f "$out/live.raw"
+    null_sink_record "$out/live.raw"
+    export SDL_AUDIODRIVER=pulseaudio
     ;;
 no-audio)
     export SDL_AUDIODRIVER=no-such-driver
@@ -99,6 +111,11 @@ pid=
 case "$case_name" in
 disk)
     [ -s "$out/live.raw" ] || fail "the disk driver wrote nothing"
+    ;;
+pulse)
+    null_sink_stop
+    [ -s "$out/live.raw" ] || fail "nothing was recorded from the null sink"
+    grep -q "no audio device" "$out/stderr" && fail "SDL's pulseaudio driver did not open"
     ;;
 no-audio)
     [ "$(grep -c "no audio device" "$out/stderr")" = 1 ] ||

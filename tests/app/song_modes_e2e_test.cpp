@@ -29,8 +29,9 @@ TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
             break;
         }
     }
-    EXPECT_EQ(firstDrum, "4,36,100,8684");
-    EXPECT_EQ(csv.back().substr(csv.back().rfind(',')), ",227276");
+    // The exact time of its frame (before, a 32nd-note grid gave 8684: ahead of the sound).
+    EXPECT_EQ(firstDrum, "4,36,100,8727");
+    EXPECT_EQ(csv.back().substr(csv.back().rfind(',')), ",227320");
 }
 
 TEST_F(SongModesExecutable, ExportWritesTheImageAndSongReadsItBack) {

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The show's song ends with an event tick on frame 10024824; two seconds of
-// tails follow.
+// tails follow, then the notes it leaves held are released and die away.
 constexpr int64_t kSongEndFrame = 10024824;
 constexpr int64_t kTailFrames = 2 * 44100;
 
@@ -108,7 +108,14 @@ TEST_F(SoundEndToEnd, WavOfTheShowSongHoldsTheWholeSongWithinTheLimits) {
     EXPECT_EQ(wav.info.samplerate, 44100);
     EXPECT_EQ(wav.info.channels, 2);
     EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    EXPECT_EQ(wav.info.frames, kSongEndFrame + kTailFrames);
+    // No cut at the end: the last 50 ms are silence, reached within seconds.
+    EXPECT_GT(wav.info.frames, kSongEndFrame + kTailFrames);
+    EXPECT_LT(wav.info.frames, kSongEndFrame + kTailFrames + 10 * 44100);
+    const auto silent = std::find_if(wav.samples.rbegin(), wav.samples.rend(),
+                                     [](int16_t s) { return s != 0; }) -
+                        wav.samples.rbegin();
+    EXPECT_GE(silent, 2 * 2205);
+    EXPECT_LE(silent, 2 * 2205 + 1);  // the last sound may be in the left channel alone
 
     int16_t peak = 0;
     size_t loud = 0;
@@ -207,6 +214,56 @@ TEST_F(SoundEndToEnd, LiveShowSoundsLikeTheWavAtTheSameSeed) {
         ASSERT_EQ(live[offset + i], wav.samples[i])
             << "first difference at frame " << i / 2 << " of the song";
     }
+}
+
+// Frames (sample pairs) that are not both 0, in order.
+std::vector<int32_t> soundingFrames(const std::vector<int16_t>& samples) {
+    std::vector<int32_t> frames;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+        if (samples[i] != 0 || samples[i + 1] != 0) {
+            frames.push_back(static_cast<int32_t>(static_cast<uint16_t>(samples[i])) << 16 |
+                             static_cast<uint16_t>(samples[i + 1]));
+        }
+    }
+    return frames;
+}
+
+// Through a real sound server: SDL's pulseaudio driver into a null sink whose
+// monitor is recorded. Every sample arrives as --wav renders it. What the
+// server adds is silence: when the feeder is late on a busy machine, the
+// server plays zeros until the next buffer comes (an underrun) and then the
+// song goes on where it was, nothing lost and nothing repeated. So with the
+// silent frames taken out of both, the recording is the render, from where
+// the recording caught the song (it may start a few ms into it).
+TEST_F(SoundEndToEnd, LiveShowThroughASoundServerPlaysTheWavsSamples) {
+    if (std::system("command -v pulseaudio >/dev/null && command -v parec >/dev/null") != 0) {
+        GTEST_SKIP() << "needs the pulseaudio and pulseaudio-utils packages";
+    }
+    ASSERT_EQ(runScript("pulse"), 0) << output("script.out");
+    const std::vector<int16_t> live = readRaw(dir_ + "/live.raw");
+    const std::string path = dir_ + "/start.wav";
+    ASSERT_EQ(run(velmora_ + " --seed 7 --wav " + path + " --seconds 30", "wav"), 0)
+        << stderrOf("wav");
+    Wav wav;
+    ASSERT_TRUE(readWav(path, wav));
+
+    const std::vector<int32_t> heard = soundingFrames(live);
+    const std::vector<int32_t> rendered = soundingFrames(wav.samples);
+    constexpr size_t kKey = 64;  // frames that find where the recording begins
+    ASSERT_GT(heard.size(), 2 * 44100u) << "less than two seconds of sound recorded";
+    const auto begin = std::search(rendered.begin(), rendered.end(), heard.begin(),
+                                   heard.begin() + kKey);
+    ASSERT_NE(begin, rendered.end()) << "the recording's first sound is not in the render";
+    ASSERT_LT(begin - rendered.begin(), 44100) << "the recording missed the song's first second";
+    // The show ends on Escape at once: the recording stops at some frame of the song.
+    ASSERT_LE(heard.size(), static_cast<size_t>(rendered.end() - begin));
+    const auto mismatch = std::mismatch(heard.begin(), heard.end(), begin);
+    EXPECT_EQ(mismatch.first, heard.end())
+        << "the recording differs from the render at sounding frame "
+        << mismatch.first - heard.begin() << " of " << heard.size();
+    const size_t silentFrames = live.size() / 2 - heard.size();
+    std::printf("recorded %zu frames, %zu of them silent (start, underruns, end)\n",
+                live.size() / 2, silentFrames);
 }
 
 TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {

@@ -119,14 +119,35 @@ struct ShowPlayer {
     std::vector<Sent> sent;
 };
 
-TEST(ShowSongTest, GridTable) {
+TEST(ShowSongTest, NoteTimesAreTheTimesOfTheFramesTheyAreHeardOn) {
+    // Before the fix the times were those of a 32nd-note grid and ran ahead of
+    // the sound: the first kick read 8684 ms and the first lead note 23962.
     ShowPlayer show;
     show.player->seek(0);
-    const auto& grid = show.player->gridTimeMs();
-    EXPECT_EQ(grid.size(), 4895u);
-    EXPECT_EQ(grid.at(187), 8684);
-    EXPECT_EQ(grid.at(516), 23962);
-    EXPECT_EQ(grid.at(4894), 227276);
+    std::vector<float> frames(2 * 4096);
+    while (show.player->state() == PlayState::Playing) show.player->render(frames.data(), 4096);
+    const std::vector<NoteEvent> events = show.player->takeNoteEvents();
+    std::vector<uint64_t> noteFrames;  // one per note, from the buffers as sent
+    for (const ShowPlayer::Sent& s : show.sent) {
+        uint8_t status = 0;
+        for (size_t i = 0; i + 1 < s.bytes.size();) {
+            if (s.bytes[i] & 0x80) status = s.bytes[i++];
+            const int dataBytes = (status & 0xF0) == 0xC0 ? 1 : 2;
+            if ((status & 0xF0) == 0x90) noteFrames.push_back(s.frame);
+            i += dataBytes;
+        }
+    }
+    ASSERT_EQ(noteFrames.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        ASSERT_EQ(events[i].timeMs, static_cast<int64_t>(noteFrames[i] * 1000 / 44100)) << i;
+    }
+    const auto first = [&](int channel, int note) {
+        for (const NoteEvent& e : events)
+            if (e.channel == channel && e.note == note && e.velocity > 0) return e.timeMs;
+        return int64_t{-1};
+    };
+    EXPECT_EQ(first(4, 36), 8727);  // tick 3007: frame 384895, 8727.8 ms
+    EXPECT_EQ(first(11, 45), 24000);
 }
 
 TEST(ShowSongTest, FirstEventsGoOutOnTheirFrames) {
@@ -180,11 +201,12 @@ TEST(ShowSongTest, SilentRunCapturesEveryNoteAndTheLastFallsOnItsFrame) {
     EXPECT_EQ(counts[1], 403);
     EXPECT_EQ(counts[2], 48);
     ASSERT_NE(firstDrum, nullptr);
-    EXPECT_EQ(firstDrum->timeMs, 8684);
+    EXPECT_EQ(firstDrum->timeMs, 8727);
     ASSERT_NE(firstLeadOff, nullptr);
-    EXPECT_EQ(firstLeadOff->timeMs, 26145);
-    EXPECT_EQ(events.front(), (NoteEvent{6, 39, 90, 0}));
-    EXPECT_EQ(events.back().timeMs, 227276);
+    EXPECT_EQ(firstLeadOff->timeMs, 26189);
+    // The pad's first note is on tick 1, 127 frames in.
+    EXPECT_EQ(events.front(), (NoteEvent{6, 39, 90, 2}));
+    EXPECT_EQ(events.back().timeMs, 227320);  // frame 10024824
 }
 
 }  // namespace

@@ -189,15 +189,91 @@ TEST(SongPlayerTest, SeekBeyondTheEndProcessesEveryEventAndEnds) {
     EXPECT_EQ(f.player->takeNoteEvents().size(), 4u);
 }
 
-TEST(SongPlayerTest, CapturesNotesWithGridTimesAndHandsThemOverOnce) {
+// The exact frame of a tick through a tempo map, worked out as one sum of
+// ticks x microseconds per quarter: frames = sum x 44100 / (tpq x 10^6).
+uint64_t exactFrameOf(uint32_t tick, const SongData& song) {
+    unsigned __int128 sum = 0;  // ticks x microseconds per quarter
+    uint32_t from = 0;
+    uint32_t micros = 500000;
+    for (const TempoChange& t : song.tempos) {
+        if (t.tick >= tick) break;
+        sum += static_cast<unsigned __int128>(t.tick - from) * micros;
+        from = t.tick;
+        micros = t.microsPerQuarter;
+    }
+    sum += static_cast<unsigned __int128>(tick - from) * micros;
+    return static_cast<uint64_t>(sum * 44100 / (uint64_t{song.ticksPerQuarter} * 1000000));
+}
+
+TEST(SongPlayerTest, CapturesEveryNoteAtTheExactTimeOfItsTick) {
+    // Sequencer divisions, signatures whose bars are not whole quarters, and
+    // tempo maps dense enough to change between any two notes.
+    struct Case {
+        const char* name;
+        uint32_t ticksPerQuarter;
+        uint32_t noteEvery;  // ticks between notes
+        std::vector<TempoChange> tempos;
+    };
+    std::vector<TempoChange> every64th;  // at 480 per quarter: a 64th note is 30 ticks
+    for (uint32_t tick = 0; tick < 9000; tick += 30) {
+        every64th.push_back({tick, tick % 60 == 0 ? 400000u : 437500u, 4, 4, 0});
+    }
+    std::vector<TempoChange> everyTick;
+    for (uint32_t tick = 0; tick < 1400; ++tick) everyTick.push_back({tick, 500000, 4, 4, 0});
+    const Case cases[] = {
+        {"96 per quarter", 96, 24, {{0, 500000, 4, 4, 0}, {960, 300000, 4, 4, 0}}},
+        {"192 per quarter", 192, 48, {{0, 371519, 4, 4, 0}, {3840, 650000, 3, 4, 0}}},
+        {"384 per quarter", 384, 96, {{0, 371519, 4, 4, 0}}},
+        {"480 per quarter", 480, 120, {{0, 500000, 4, 4, 0}, {7200, 428571, 6, 8, 0}}},
+        {"960 per quarter", 960, 240, {{0, 600000, 4, 4, 0}, {19200, 250000, 4, 4, 0}}},
+        {"7/8 at 128 per quarter", 128, 32, {{0, 500000, 7, 8, 0}, {2240, 450000, 5, 8, 0}}},
+        {"a tempo every 64th note", 480, 45, every64th},
+        {"the same tempo on every tick", 96, 7, everyTick},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SongData song = makeSong();
+        song.ticksPerQuarter = c.ticksPerQuarter;
+        song.tempos = c.tempos;
+        ChannelData channel;
+        uint32_t tick = 0;
+        for (int i = 0; i < 200; ++i, tick += c.noteEvery) {
+            channel.notes.push_back({tick, static_cast<uint8_t>(40 + i % 2), 100});
+        }
+        song.channels[2] = channel;
+        song.lengthTicks = tick;
+        PlayerFixture f(song);
+        f.player->seek(0);
+        f.render(exactFrameOf(tick, song) + 1, 4096);
+        const std::vector<NoteEvent> events = f.player->takeNoteEvents();
+        ASSERT_EQ(events.size(), channel.notes.size());
+        // The buffers that carry a note, in order: the frames the sound has them on.
+        std::vector<uint64_t> noteFrames;
+        for (const Sent& s : f.sent) {
+            if (s.bytes.front() == 0x92) noteFrames.push_back(s.frame);
+        }
+        ASSERT_EQ(noteFrames.size(), events.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            const uint64_t frame = exactFrameOf(channel.notes[i].tick, song);
+            ASSERT_EQ(noteFrames[i], frame) << "note " << i;
+            ASSERT_EQ(events[i].timeMs, static_cast<int64_t>(frame * 1000 / 44100)) << "note " << i;
+        }
+        // A silent run from the start captures the same times.
+        f.player->seek(0);
+        f.runToEnd();
+        EXPECT_EQ(f.player->takeNoteEvents(), events);
+    }
+}
+
+TEST(SongPlayerTest, HandsCapturedNotesOverOnce) {
     ChannelData c;
-    // 32nd notes are 16 ticks and 62.5 ms apart at the default tempo.
+    // At the default tempo a tick lasts 172.27 frames: tick 16 is frame 2756.25.
     c.notes = {{0, 60, 100}, {16, 60, 0}, {40, 61, 7}, {640, 61, 0}};
     PlayerFixture f(songWithChannel(5, c, 640));
     f.player->seek(0);
     f.runToEnd();
     const std::vector<NoteEvent> expected = {
-        {5, 60, 100, 0}, {5, 60, 0, 62}, {5, 61, 7, 125}, {5, 61, 0, 2500}};
+        {5, 60, 100, 0}, {5, 60, 0, 62}, {5, 61, 7, 156}, {5, 61, 0, 2500}};
     EXPECT_EQ(f.player->takeNoteEvents(), expected);
     EXPECT_TRUE(f.player->takeNoteEvents().empty());
     // Seeking again does not clear what was captured since the last take.
@@ -206,22 +282,6 @@ TEST(SongPlayerTest, CapturesNotesWithGridTimesAndHandsThemOverOnce) {
     f.player->seek(0);
     f.runToEnd();
     EXPECT_EQ(f.player->takeNoteEvents().size(), 8u);
-}
-
-TEST(SongPlayerTest, TimeSignatureCountsBarsFromTheNextTick) {
-    ChannelData c;
-    // In 3/4 the quarter at tick 384 starts bar 1: grid key 32, grid point 24.
-    c.notes = {{0, 60, 100}, {384, 60, 0}};
-    SongData song = songWithChannel(0, c, 384);
-    song.tempos = {{0, 500000, 3, 4, 0}};
-    PlayerFixture f(song);
-    f.player->seek(0);
-    f.runToEnd();
-    ASSERT_EQ(f.player->gridTimeMs().count(32), 1u);
-    EXPECT_EQ(f.player->gridTimeMs().at(32), 1500);
-    const std::vector<NoteEvent> events = f.player->takeNoteEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1].timeMs, 1500);
 }
 
 TEST(SongPlayerTest, OverfullTickGoesOutInSeveralBuffersOnOneFrame) {

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "music/music.h"
+#include "music/show_song.h"
 #include "music/song_player.h"
 #include "song_fixture.h"
+#include "synth/lfo_seed.h"
 
 namespace velmora {
 namespace {
@@ -106,6 +110,54 @@ TEST(Soundtrack, ASinkThatRefusesStopsTheRender) {
         renderSoundtrack(music.player(), {}, [&](const int16_t*, uint32_t) { return ++calls < 3; });
     EXPECT_EQ(calls, 3);
     EXPECT_LT(frames, kLastEventFrame);
+}
+
+// The show's song ends with a chord and a snare that have no note-off: two
+// seconds after its last event they still sound. The whole-song render
+// releases them there and ends once they have died away; until then it is
+// the render that stopped with the tail, sample for sample.
+TEST(Soundtrack, HeldNotesAreReleasedAfterTheTailAndTheSoundDiesAwayBeforeTheEnd) {
+    auto renderEnd = [](uint64_t releaseLimitFrames, std::vector<int16_t>& out) {
+        setLfoSeed(1);
+        Music music(kShowSong, kShowSongSize);
+        music.start(false);
+        music.player().seek(225000);  // the notes before it are captured as sent
+        SoundtrackLength length;
+        length.releaseLimitFrames = releaseLimitFrames;
+        return renderSoundtrack(music.player(), length, [&](const int16_t* pcm, uint32_t count) {
+            out.insert(out.end(), pcm, pcm + 2 * size_t{count});
+            return true;
+        });
+    };
+    std::vector<int16_t> cut;
+    const uint64_t cutFrames = renderEnd(0, cut);
+    std::vector<int16_t> released;
+    const uint64_t releasedFrames = renderEnd(60 * 44100, released);
+    ASSERT_GT(releasedFrames, cutFrames);
+    ASSERT_LT(releasedFrames, cutFrames + 60 * 44100);  // it died away before the limit
+    EXPECT_TRUE(std::equal(cut.begin(), cut.end(), released.begin()));
+
+    // The old end was a cut at a loud moment; the new one is reached by decay.
+    auto peakOf = [](const std::vector<int16_t>& pcm, uint64_t from, uint64_t to) {
+        int peak = 0;
+        for (uint64_t i = 2 * from; i < 2 * to; ++i) peak = std::max(peak, std::abs(int{pcm[i]}));
+        return peak;
+    };
+    EXPECT_GT(peakOf(cut, cutFrames - 441, cutFrames), 3000);  // above -21 dBFS
+    for (uint64_t i = 2 * (releasedFrames - kSilentFrames); i < 2 * releasedFrames; ++i) {
+        ASSERT_EQ(released[i], 0) << "frame " << i / 2;
+    }
+    EXPECT_NE(released[2 * (releasedFrames - kSilentFrames) - 1] |
+                  released[2 * (releasedFrames - kSilentFrames) - 2],
+              0);  // it ends as soon as the silence is long enough
+    // From the release on, the sound only falls: each tenth of a second peaks
+    // no higher than the one before (plus one step of rounding).
+    int previous = peakOf(released, cutFrames, cutFrames + 4410);
+    for (uint64_t from = cutFrames + 4410; from + 4410 <= releasedFrames; from += 4410) {
+        const int peak = peakOf(released, from, from + 4410);
+        EXPECT_LE(peak, previous + 1) << "at frame " << from;
+        previous = peak;
+    }
 }
 
 }  // namespace

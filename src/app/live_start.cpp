@@ -1,0 +1,21 @@
+// Live start-up: scan, build, then sound and clock on one reading.
+#include "app/live_start.h"
+
+#include <algorithm>
+
+#include "app/frame_grid.h"
+#include "music/music.h"
+
+namespace velmora {
+
+int64_t startLiveShow(Music& music, int64_t startMs, bool withAudio,
+                      const std::function<void()>& buildPasses) {
+    music.scanWholeSong();
+    buildPasses();
+    music.startSound(startMs, withAudio);
+    const int64_t tablesMs = std::max<int64_t>(startMs - music.avOffsetMs(), 0);
+    stepTablesTo(music, static_cast<double>(tablesMs) / 1000.0, kLiveTableFps);
+    return music.heardZeroNs();
+}
+
+}  // namespace velmora
