@@ -9,6 +9,11 @@
 namespace velmora {
 namespace {
 
+// The shortest line a song source gives an event ("  note 0 0 0\n"): a file
+// with more events than this allows cannot make a source the tools read back.
+constexpr size_t kShortestEventLine = 13;
+constexpr size_t kMostEventsReadBack = kMaxSongFileSize / kShortestEventLine;
+
 bool loadSongData(const std::string& path, SongData& song, std::string& error) {
     const auto image = loadSongFile(path, error);
     if (!image) return false;
@@ -17,37 +22,72 @@ bool loadSongData(const std::string& path, SongData& song, std::string& error) {
     return false;
 }
 
-std::string droppedLine(const std::string& path, const DroppedEvents& dropped,
-                        const char* target) {
+std::string droppedLine(const std::string& path, const DroppedEvents& dropped, const char* target) {
     if (dropped.empty()) return {};
     return path + ": dropped what " + target + " cannot hold: " + dropped.summary();
 }
 
+bool songOfMidi(const std::string& midiPath, const MidiImport& options, const std::string& prefix,
+                SongData& song, std::string& report) {
+    report.clear();
+    std::string error;
+    MidiFile midi;
+    if (!loadMidiFile(midiPath, midi, &error, kMostEventsReadBack)) {
+        if (error.find("more than") != std::string::npos) {
+            error += ": a song source of them would be larger than the " +
+                     std::to_string(kMaxSongFileSize >> 20) + " MiB the tools read back";
+        }
+        report = prefix + error + '\n';
+        return false;
+    }
+    SongData patches;
+    if (options.patchesPath.empty()) {
+        if (!parseSongSource(kShowSongSource, "the show's song", patches, &error)) {
+            report = prefix + error + '\n';
+            return false;
+        }
+    } else if (!loadSongData(options.patchesPath, patches, error)) {
+        report = prefix + error + '\n';
+        return false;
+    }
+    MidiReport details;
+    const bool converted = songFromMidi(midi, patches, options.maps, song, details, &error);
+    report = formatReport(details, prefix + midiPath + ": ", options.quiet);
+    if (!converted) report += prefix + midiPath + ": " + error + '\n';
+    return converted;
+}
+
 }  // namespace
 
-bool convertMidiToSong(const std::string& midiPath, const std::string& patchesPath,
-                       std::string& source, std::string& message) {
-    message.clear();
-    MidiFile midi;
-    if (!loadMidiFile(midiPath, midi, &message)) return false;
-    SongData patches;
-    if (patchesPath.empty()) {
-        if (!parseSongSource(kShowSongSource, "the show's song", patches, &message)) return false;
-    } else if (!loadSongData(patchesPath, patches, message)) {
-        return false;
-    }
+bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
+                       const std::string& prefix, std::string& source, std::string& report) {
     SongData song;
-    DroppedEvents dropped;
-    if (!songFromMidi(midi, patches, song, dropped, &message)) {
-        message = midiPath + ": " + message;
+    if (!songOfMidi(midiPath, options, prefix, song, report)) return false;
+    SourceStyle style;
+    style.heading =
+        "Song source written from " + midiPath + ", with the patches of " +
+        (options.patchesPath.empty() ? std::string("the show's song") : options.patchesPath) + ".";
+    style.barComments = true;
+    std::string text = writeSongSource(song, style);
+    if (text.size() > kMaxSongFileSize) {
+        report += prefix + midiPath + ": the song source would be " + std::to_string(text.size()) +
+                  " bytes, more than the " + std::to_string(kMaxSongFileSize) +
+                  " the tools read back; nothing written (drop channels with --channel-map)\n";
         return false;
     }
-    SourceStyle style;
-    style.heading = "Song source written from " + midiPath + ", with the patches of " +
-                    (patchesPath.empty() ? std::string("the show's song") : patchesPath) + ".";
-    style.barComments = true;
-    source = writeSongSource(song, style);
-    message = droppedLine(midiPath, dropped, "a song");
+    source = std::move(text);
+    return true;
+}
+
+bool midiSongImage(const std::string& midiPath, const MidiImport& options,
+                   const std::string& prefix, std::vector<uint8_t>& image, std::string& report) {
+    SongData song;
+    if (!songOfMidi(midiPath, options, prefix, song, report)) return false;
+    std::string error;
+    if (!encodeSong(song, image, &error)) {
+        report += prefix + midiPath + ": " + error + '\n';
+        return false;
+    }
     return true;
 }
 

@@ -223,8 +223,10 @@ TEST(MidiSongTest, SmallFilesGiveTheirEventsOrTheirError) {
     }
 }
 
-// Programs, controllers 1-7 and pitch bend go to their streams; everything the
-// song cannot hold is counted by kind; all notes off ends the held notes.
+// Programs, controllers 1-7 and pitch bend go to their streams (a program the
+// bank lacks plays its first program); everything the song cannot hold is
+// counted by kind, names and texts are not (nothing is heard of them); all notes
+// off ends the held notes.
 TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     const Bytes file = smf(
         1, 2, 96,
@@ -248,7 +250,7 @@ TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     const Converted got = convert(file);
     ASSERT_TRUE(got.ok) << got.error;
     const ChannelData& c = got.song.channels[0];
-    EXPECT_EQ(c.programs, (std::vector<SongEvent>{{0, 0, 0}}));
+    EXPECT_EQ(c.programs, (std::vector<SongEvent>{{0, 0, 0}, {0, 0, 0}}));
     EXPECT_EQ(c.controllers[0], (std::vector<SongEvent>{{0, 0x11, 0}}));
     EXPECT_EQ(c.controllers[6], (std::vector<SongEvent>{{0, 0x64, 0}}));
     EXPECT_EQ(c.bends, (std::vector<SongEvent>{{0, 0x00, 0x50}}));
@@ -261,9 +263,8 @@ TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     EXPECT_TRUE(got.song.channels[3].empty());
     EXPECT_EQ(got.dropped.summary(),
               "1 channel aftertouch events, 2 controller 10 events, 1 controller 121 events, "
-              "1 events on channels without notes, 1 key signatures, 1 lyrics, "
-              "1 polyphonic aftertouch events, 1 program changes beyond the bank's 1 patches, "
-              "1 track names");
+              "1 events on channels without notes, 1 polyphonic aftertouch events, "
+              "1 program changes beyond the bank's 1 patches (played as program 0)");
 }
 
 // The patches, globals and speech are those of the song given; the music is the file's.
