@@ -1,10 +1,14 @@
 #include "formats/midi_conversion.h"
 
+#include <algorithm>
+
+#include "formats/input_file.h"
 #include "formats/midi_file.h"
 #include "formats/midi_song.h"
 #include "formats/show_song_source.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"
+#include "formats/song_text_check.h"
 
 namespace velmora {
 namespace {
@@ -27,17 +31,26 @@ std::string droppedLine(const std::string& path, const DroppedEvents& dropped, c
     return path + ": dropped what " + target + " cannot hold: " + dropped.summary();
 }
 
-bool songOfMidi(const std::string& midiPath, const MidiImport& options, const std::string& prefix,
-                SongData& song, std::string& report) {
+std::string tooManyEvents(std::string error) {
+    if (error.find("more than") != std::string::npos) {
+        error += ": a song source of them would be larger than the " +
+                 std::to_string(kMaxSongFileSize >> 20) + " MiB the tools read back";
+    }
+    return error;
+}
+
+// The file at midiPath, or (when bytes is given) the file read from there.
+bool songOfMidi(const std::string& midiPath, const std::vector<uint8_t>* bytes,
+                const MidiImport& options, const std::string& prefix, SongData& song,
+                std::string& report) {
     report.clear();
     std::string error;
     MidiFile midi;
-    if (!loadMidiFile(midiPath, midi, &error, kMostEventsReadBack)) {
-        if (error.find("more than") != std::string::npos) {
-            error += ": a song source of them would be larger than the " +
-                     std::to_string(kMaxSongFileSize >> 20) + " MiB the tools read back";
-        }
-        report = prefix + error + '\n';
+    const bool read = bytes == nullptr ? loadMidiFile(midiPath, midi, &error, kMostEventsReadBack)
+                                       : readMidiFile(bytes->data(), bytes->size(), midi, &error,
+                                                      kMostEventsReadBack);
+    if (!read) {
+        report = prefix + (bytes == nullptr ? "" : midiPath + ": ") + tooManyEvents(error) + '\n';
         return false;
     }
     SongData patches;
@@ -62,7 +75,7 @@ bool songOfMidi(const std::string& midiPath, const MidiImport& options, const st
 bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
                        const std::string& prefix, std::string& source, std::string& report) {
     SongData song;
-    if (!songOfMidi(midiPath, options, prefix, song, report)) return false;
+    if (!songOfMidi(midiPath, nullptr, options, prefix, song, report)) return false;
     SourceStyle style;
     style.heading =
         "Song source written from " + midiPath + ", with the patches of " +
@@ -79,16 +92,48 @@ bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
     return true;
 }
 
-bool midiSongImage(const std::string& midiPath, const MidiImport& options,
-                   const std::string& prefix, std::vector<uint8_t>& image, std::string& report) {
-    SongData song;
-    if (!songOfMidi(midiPath, options, prefix, song, report)) return false;
-    std::string error;
-    if (!encodeSong(song, image, &error)) {
-        report += prefix + midiPath + ": " + error + '\n';
-        return false;
+std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
+                                                       const MidiImport& options,
+                                                       const std::string& prefix,
+                                                       std::string& report, std::string& error) {
+    report.clear();
+    auto bytes = readInputFile(path, std::max<uint64_t>(kMaxSongFileSize, kMaxMidiFileSize),
+                               "song or MIDI file", error);
+    if (!bytes) return std::nullopt;
+    if (!startsLikeMidiFile(*bytes)) {
+        if (!options.patchesPath.empty()) {
+            error = path + ": --patches applies to a MIDI file, and this is a song";
+            return std::nullopt;
+        }
+        auto song = songFromFileBytes(std::move(*bytes), path, error);
+        if (!song && error.find("bad song image") != std::string::npos) {
+            error += " (a song is read as a song image, a song source or a Standard MIDI File)";
+        }
+        return song;
     }
-    return true;
+    SongData song;
+    std::string lines;
+    if (!songOfMidi(path, &*bytes, options, "", song, lines)) {
+        while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+        error = lines;
+        return std::nullopt;
+    }
+    report = prefix.empty() ? lines : std::string();
+    if (!prefix.empty()) {
+        // Each line of the report gets the caller's prefix.
+        size_t start = 0;
+        while (start < lines.size()) {
+            const size_t end = lines.find('\n', start);
+            report += prefix + lines.substr(start, end - start + 1);
+            start = end == std::string::npos ? lines.size() : end + 1;
+        }
+    }
+    std::vector<uint8_t> image;
+    if (!encodeSong(song, image, &error)) {
+        error = path + ": " + error;
+        return std::nullopt;
+    }
+    return image;
 }
 
 bool convertSongToMidi(const std::string& songPath, std::string& midi, std::string& message) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,15 @@ struct MidiImport {
 bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
                        const std::string& prefix, std::string& source, std::string& report);
 
-// The song image of the MIDI file at midiPath, for playing it at once.
-bool midiSongImage(const std::string& midiPath, const MidiImport& options,
-                   const std::string& prefix, std::vector<uint8_t>& image, std::string& report);
+// The song at path for playing: a song image, a song source, or a Standard MIDI
+// File converted in memory as convertMidiToSong would (the same events). On
+// success `report` holds the conversion's report for a MIDI file (lines
+// beginning with `prefix`), empty for a song; on failure error says why, naming
+// the formats a song may have when the file is none of them.
+std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
+                                                       const MidiImport& options,
+                                                       const std::string& prefix,
+                                                       std::string& report, std::string& error);
 
 // The bytes of a format-1 MIDI file for the song (source or image) at songPath;
 // `message` is empty or the one line that says what the MIDI file could not hold.
