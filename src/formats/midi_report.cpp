@@ -100,8 +100,8 @@ std::string formatReport(const MidiReport& report, const std::string& prefix, bo
         }
         info(line);
         if (!c.unmappedDrums.empty()) {
-            warn(name + ": " + std::to_string(total(c.unmappedDrums)) +
-                 " drum notes without a kit note left out (" + noteCounts(c.unmappedDrums, 8) +
+            warn(name + ": " + count(total(c.unmappedDrums), "drum note", "drum notes") +
+                 " without a kit note left out (" + noteCounts(c.unmappedDrums, 8) +
                  "); --drum-map NOTE=36 or NOTE=37 plays them");
         }
         if (c.hanging > 0) {

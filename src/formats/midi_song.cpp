@@ -285,7 +285,7 @@ private:
             if (maps_.channels[m] == kMapDefault || channels[m].notes == 0) continue;
             channels[m].songChannel = maps_.channels[m];
             if (maps_.channels[m] == kMapDrop) {
-                channels[m].placement = "left out by --channel-map";
+                channels[m].placement = "by --channel-map";
                 continue;
             }
             channels[m].placement = taken[maps_.channels[m]]
@@ -327,7 +327,7 @@ private:
                                         ? "song channel 4 is the kit's"
                                         : "song channel " + std::to_string(m) + " is taken";
             if (free < 0) {
-                channel.placement = "left out: " + why + " and no channel is free";
+                channel.placement = why + " and no channel is free";
                 continue;
             }
             channel.songChannel = free;
