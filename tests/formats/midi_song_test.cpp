@@ -92,14 +92,15 @@ std::vector<FileCase> fileCases() {
     std::vector<FileCase> cases;
     const Bytes oneNote = smf(0, 1, 96, {track({0x00, 0x90, 60, 100, 0x60, 0x80, 60, 64})});
     cases.push_back({"format 0", oneNote, {{0, 0, 60, 100}, {0, 96, 60, 0}}, {}, "", ""});
-    cases.push_back({"format 1 with a tempo track",
-                     smf(1, 2, 96,
-                         {track(kTempo120 + Bytes{0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}),
-                          track({0x00, 0x91, 64, 90, 0x83, 0x00, 0x81, 64, 0})}),
-                     {{1, 0, 64, 90}, {1, 384, 64, 0}},
-                     {{0, 500000, 4, 4, 8}},
-                     "",
-                     ""});
+    cases.push_back(
+        {"format 1 with a tempo track",
+         smf(1, 2, 96,
+             {track(kTempo120 + Bytes{0x00, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08}),
+              track({0x00, 0x91, 64, 90, 0x83, 0x00, 0x81, 64, 0})}),
+         {{1, 0, 64, 90}, {1, 384, 64, 0}},
+         {{0, 500000, 4, 4, 8}},
+         "",
+         ""});
     cases.push_back({"running status",
                      smf(0, 1, 96, {track({0x00, 0x90, 60, 100, 0x30, 62, 100, 0x30, 60, 0})}),
                      {{0, 0, 60, 100}, {0, 48, 62, 100}, {0, 96, 60, 0}},
@@ -114,8 +115,8 @@ std::vector<FileCase> fileCases() {
                      ""});
     cases.push_back({"tempo change mid-song",
                      smf(0, 1, 96,
-                         {track(kTempo120 + Bytes{0x00, 0x90, 60, 100, 0x83, 0x00, 0xFF, 0x51, 0x03,
-                                                  0x05, 0xB8, 0xD8, 0x00, 0x80, 60, 0})}),
+                         {track(kTempo120 + Bytes{0x00, 0x90, 60, 100, 0x83, 0x00, 0xFF, 0x51,
+                                                  0x03, 0x05, 0xB8, 0xD8, 0x00, 0x80, 60, 0})}),
                      {{0, 0, 60, 100}, {0, 384, 60, 0}},
                      {{0, 500000, 4, 4, 8}, {384, 375000, 4, 4, 8}},
                      "",
@@ -123,9 +124,10 @@ std::vector<FileCase> fileCases() {
     // One bar of 3/4 (288 ticks at 96 per quarter), then 4/4; no tempo event, so
     // the records keep the default tempo.
     cases.push_back({"a 3/4 bar",
-                     smf(0, 1, 96, {track({0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x00,
-                                           0x90, 60,   100,  0x82, 0x20, 0xFF, 0x58, 0x04, 0x04,
-                                           0x02, 0x18, 0x08, 0x00, 0x80, 60,   0})}),
+                     smf(0, 1, 96,
+                         {track({0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08, 0x00, 0x90, 60,
+                                 100, 0x82, 0x20, 0xFF, 0x58, 0x04, 0x04, 0x02, 0x18, 0x08, 0x00,
+                                 0x80, 60, 0})}),
                      {{0, 0, 60, 100}, {0, 288, 60, 0}},
                      {{0, 500000, 3, 4, 8}, {288, 500000, 4, 4, 8}},
                      "",
@@ -156,102 +158,51 @@ std::vector<FileCase> fileCases() {
                      ""});
 
     const Bytes truncated(oneNote.begin(), oneNote.end() - 3);
-    cases.push_back({"a truncated file",
-                     truncated,
-                     {},
-                     {},
-                     "",
+    cases.push_back({"a truncated file", truncated, {}, {}, "",
                      "bad MIDI file at byte 18: chunk 'MTrk' claims 12 bytes, only 9 follow"});
     cases.push_back({"a delta time longer than 4 bytes",
                      smf(0, 1, 96, {track({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100})}),
-                     {},
-                     {},
-                     "",
+                     {}, {}, "",
                      "bad MIDI file at byte 22: delta time longer than 4 bytes"});
-    cases.push_back({"an SMPTE time division",
-                     smf(0, 1, 0xE728, {track({})}),
-                     {},
-                     {},
-                     "",
+    cases.push_back({"an SMPTE time division", smf(0, 1, 0xE728, {track({})}), {}, {}, "",
                      "bad MIDI file at byte 12: SMPTE time division (25 frames per second)"});
     cases.push_back({"a data byte with no running status",
-                     smf(0, 1, 96, {track({0x00, 60, 100})}),
-                     {},
-                     {},
-                     "",
+                     smf(0, 1, 96, {track({0x00, 60, 100})}), {}, {}, "",
                      "bad MIDI file at byte 23: data byte 0x3C where a status byte is needed"});
-    cases.push_back(
-        {"a SysEx message cancels running status",
-         smf(0, 1, 96, {track({0x00, 0x90, 60, 100, 0x00, 0xF0, 0x01, 0xF7, 0x10, 60, 0})}),
-         {},
-         {},
-         "",
-         "bad MIDI file at byte 31: data byte 0x3C where a status byte is needed"});
+    cases.push_back({"a SysEx message cancels running status",
+                     smf(0, 1, 96, {track({0x00, 0x90, 60, 100, 0x00, 0xF0, 0x01, 0xF7, 0x10,
+                                           60, 0})}),
+                     {}, {}, "",
+                     "bad MIDI file at byte 31: data byte 0x3C where a status byte is needed"});
     cases.push_back({"a meta event longer than its track",
-                     smf(0, 1, 96, {chunk("MTrk", {0x00, 0xFF, 0x01, 0x10, 0x41})}),
-                     {},
-                     {},
-                     "",
+                     smf(0, 1, 96, {chunk("MTrk", {0x00, 0xFF, 0x01, 0x10, 0x41})}), {}, {}, "",
                      "bad MIDI file at byte 26: meta event claims 16 bytes, only 1 are left"});
     cases.push_back({"a channel message cut by the end of its track",
-                     smf(0, 1, 96, {chunk("MTrk", {0x00, 0x90, 60})}),
-                     {},
-                     {},
-                     "",
+                     smf(0, 1, 96, {chunk("MTrk", {0x00, 0x90, 60})}), {}, {}, "",
                      "bad MIDI file at byte 24: the track ends inside a channel message"});
     cases.push_back({"a data byte with bit 7 set",
-                     smf(0, 1, 96, {track({0x00, 0x90, 60, 0x80})}),
-                     {},
-                     {},
-                     "",
+                     smf(0, 1, 96, {track({0x00, 0x90, 60, 0x80})}), {}, {}, "",
                      "bad MIDI file at byte 25: data byte 0x80 of a channel message"});
-    cases.push_back({"a system common message",
-                     smf(0, 1, 96, {track({0x00, 0xF2, 0, 0})}),
-                     {},
-                     {},
-                     "",
-                     "bad MIDI file at byte 23: status byte 0xF2 is not allowed"});
+    cases.push_back({"a system common message", smf(0, 1, 96, {track({0x00, 0xF2, 0, 0})}), {},
+                     {}, "", "bad MIDI file at byte 23: status byte 0xF2 is not allowed"});
     cases.push_back({"fewer tracks than announced",
-                     smf(1, 2, 96, {track({0x00, 0x90, 60, 100})}),
-                     {},
-                     {},
-                     "",
+                     smf(1, 2, 96, {track({0x00, 0x90, 60, 100})}), {}, {}, "",
                      "bad MIDI file at byte 30: the file ends after 1 of 2 tracks"});
     Bytes longTrack;
     for (int i = 0; i < 17; ++i) {
         longTrack.insert(longTrack.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00});
     }
-    cases.push_back({"a track longer than a song's ticks",
-                     smf(0, 1, 96, {track(longTrack)}),
-                     {},
-                     {},
-                     "",
-                     "bad MIDI file at byte 134: the track's time passes tick 4294967294"});
-    cases.push_back({"a file cut inside its header",
-                     Bytes{'M', 'T', 'h', 'd', 0, 0},
-                     {},
-                     {},
-                     "",
+    cases.push_back({"a track longer than a song's ticks", smf(0, 1, 96, {track(longTrack)}), {},
+                     {}, "", "bad MIDI file at byte 134: the track's time passes tick 4294967294"});
+    cases.push_back({"a file cut inside its header", Bytes{'M', 'T', 'h', 'd', 0, 0}, {}, {}, "",
                      "bad MIDI file at byte 6: the file ends inside its header chunk"});
-    cases.push_back({"format 2",
-                     smf(2, 1, 96, {track({})}),
-                     {},
-                     {},
-                     "",
+    cases.push_back({"format 2", smf(2, 1, 96, {track({})}), {}, {}, "",
                      "bad MIDI file at byte 8: format 2 is not supported"});
-    cases.push_back({"not a MIDI file",
-                     Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0},
-                     {},
-                     {},
-                     "",
+    cases.push_back({"not a MIDI file", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 0}, {}, {}, "",
                      "bad MIDI file at byte 0: not a MIDI file"});
-    cases.push_back(
-        {"a header chunk claiming more than the file",
-         Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xF0, 0, 0},
-         {},
-         {},
-         "",
-         "bad MIDI file at byte 4: header chunk claims 4294967280 bytes, only 2 follow"});
+    cases.push_back({"a header chunk claiming more than the file",
+                     Bytes{'M', 'T', 'h', 'd', 0xFF, 0xFF, 0xFF, 0xF0, 0, 0}, {}, {}, "",
+                     "bad MIDI file at byte 4: header chunk claims 4294967280 bytes, only 2 follow"});
     return cases;
 }
 
@@ -277,25 +228,25 @@ TEST(MidiSongTest, SmallFilesGiveTheirEventsOrTheirError) {
 // counted by kind, names and texts are not (nothing is heard of them); all notes
 // off ends the held notes.
 TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
-    const Bytes file =
-        smf(1, 2, 96,
-            {track({0x00, 0xFF, 0x03, 0x04, 'S',  'o',  'n', 'g',  // a name of the user's
-                    0x00, 0xFF, 0x05, 0x02, 'l',  'a',             // lyric
-                    0x00, 0xFF, 0x59, 0x02, 0x00, 0x00,            // key signature
-                    0x00, 0xB3, 0x07, 0x50}),                      // channel 3: no notes
-             track({0x00, 0xC0, 0x00,                              // program 0
-                    0x00, 0xC0, 0x05,                              // not in the bank
-                    0x00, 0xB0, 0x01, 0x11,                        // modulation
-                    0x00, 0xB0, 0x07, 0x64,                        // volume
-                    0x00, 0xB0, 0x0A, 0x20,                        // pan: not read by the synth
-                    0x00, 0xB0, 0x79, 0x00,                        // reset controllers
-                    0x00, 0xE0, 0x00, 0x50,                        // bend
-                    0x00, 0xD0, 0x40,                              // channel aftertouch
-                    0x00, 0xA0, 0x3C, 0x40,                        // polyphonic aftertouch
-                    0x00, 0x90, 60,   100,  0x00, 64, 100,
-                    0x00, 67,   100,  0x10, 0x80, 64, 0,  // 64 released
-                    0x10, 0xB0, 0x7B, 0x00,               // all notes off: 60 and 67
-                    0x00, 0xB0, 0x0A, 0x30})});
+    const Bytes file = smf(
+        1, 2, 96,
+        {track({0x00, 0xFF, 0x03, 0x04, 'S', 'o', 'n', 'g',  // a name of the user's
+                0x00, 0xFF, 0x05, 0x02, 'l', 'a',             // lyric
+                0x00, 0xFF, 0x59, 0x02, 0x00, 0x00,           // key signature
+                0x00, 0xB3, 0x07, 0x50}),                     // channel 3: no notes
+         track({0x00, 0xC0, 0x00,                              // program 0
+                0x00, 0xC0, 0x05,                              // not in the bank
+                0x00, 0xB0, 0x01, 0x11,                        // modulation
+                0x00, 0xB0, 0x07, 0x64,                        // volume
+                0x00, 0xB0, 0x0A, 0x20,                        // pan: not read by the synth
+                0x00, 0xB0, 0x79, 0x00,                        // reset controllers
+                0x00, 0xE0, 0x00, 0x50,                        // bend
+                0x00, 0xD0, 0x40,                              // channel aftertouch
+                0x00, 0xA0, 0x3C, 0x40,                        // polyphonic aftertouch
+                0x00, 0x90, 60, 100, 0x00, 64, 100, 0x00, 67, 100,
+                0x10, 0x80, 64, 0,                             // 64 released
+                0x10, 0xB0, 0x7B, 0x00,                        // all notes off: 60 and 67
+                0x00, 0xB0, 0x0A, 0x30})});
     const Converted got = convert(file);
     ASSERT_TRUE(got.ok) << got.error;
     const ChannelData& c = got.song.channels[0];
@@ -304,11 +255,11 @@ TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     EXPECT_EQ(c.controllers[6], (std::vector<SongEvent>{{0, 0x64, 0}}));
     EXPECT_EQ(c.bends, (std::vector<SongEvent>{{0, 0x00, 0x50}}));
     EXPECT_EQ(notesOf(got.song), (std::vector<Note>{{0, 0, 60, 100},
-                                                    {0, 0, 64, 100},
-                                                    {0, 0, 67, 100},
-                                                    {0, 16, 64, 0},
-                                                    {0, 32, 60, 0},
-                                                    {0, 32, 67, 0}}));
+                                                   {0, 0, 64, 100},
+                                                   {0, 0, 67, 100},
+                                                   {0, 16, 64, 0},
+                                                   {0, 32, 60, 0},
+                                                   {0, 32, 67, 0}}));
     EXPECT_TRUE(got.song.channels[3].empty());
     EXPECT_EQ(got.dropped.summary(),
               "1 channel aftertouch events, 2 controller 10 events, 1 controller 121 events, "
@@ -530,15 +481,14 @@ std::vector<Message> messagesOf(const MidiFile& midi) {
 }
 
 TEST(MidiSongTest, MidiToSongToMidiKeepsEverySupportedEventAtItsTick) {
-    const Bytes file =
-        smf(1, 3, 480,
-            {track(kTempo120 + Bytes{0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08,  // 6/8
-                                     0x87, 0x40, 0xFF, 0x51, 0x03, 0x06, 0x1A, 0x80}),
-             track({0x00, 0xC1, 0x02, 0x00, 0x91, 40,   90,   0x00, 0xB1, 0x05,
-                    0x30, 0x83, 0x60, 0x81, 40,   0x40, 0x00, 0xE1, 0x10, 0x41,
-                    0x00, 0x91, 41,   70,   0x81, 0x00, 0x91, 41,   0}),
-             track({0x00, 0x99, 36, 127, 0x78, 0x89, 36, 0x00, 0x00, 0x91, 47, 60, 0x78, 0x91, 47,
-                    0x00})});
+    const Bytes file = smf(
+        1, 3, 480,
+        {track(kTempo120 + Bytes{0x00, 0xFF, 0x58, 0x04, 0x06, 0x03, 0x24, 0x08,  // 6/8
+                                 0x87, 0x40, 0xFF, 0x51, 0x03, 0x06, 0x1A, 0x80}),
+         track({0x00, 0xC1, 0x02, 0x00, 0x91, 40, 90, 0x00, 0xB1, 0x05, 0x30, 0x83, 0x60, 0x81,
+                40, 0x40, 0x00, 0xE1, 0x10, 0x41, 0x00, 0x91, 41, 70, 0x81, 0x00, 0x91, 41, 0}),
+         track({0x00, 0x99, 36, 127, 0x78, 0x89, 36, 0x00, 0x00, 0x91, 47, 60, 0x78, 0x91, 47,
+                0x00})});
     MidiFile midi;
     std::string error;
     ASSERT_TRUE(readMidiFile(file.data(), file.size(), midi, &error)) << error;
@@ -551,8 +501,7 @@ TEST(MidiSongTest, MidiToSongToMidiKeepsEverySupportedEventAtItsTick) {
     MidiFile again;
     ASSERT_TRUE(midiFromSong(song, again, dropped, &error)) << error;
     EXPECT_EQ(messagesOf(again), messagesOf(midi));
-    EXPECT_EQ(song.tempos,
-              (std::vector<TempoChange>{{0, 500000, 6, 8, 8}, {960, 400000, 6, 8, 8}}));
+    EXPECT_EQ(song.tempos, (std::vector<TempoChange>{{0, 500000, 6, 8, 8}, {960, 400000, 6, 8, 8}}));
 }
 
 // The source written for a MIDI file marks the first event of every bar with its
@@ -609,6 +558,7 @@ TEST(MidiSongTest, TheExampleMidiFileIsTheExampleSongWritten) {
         << "regenerate it: velmora-songc --to-midi examples/small.song -o examples/small.mid";
 }
 
+
 // The writer's bytes, against a file built by hand: running status within a
 // track, renewed after a meta event, the End of Track at the track's end tick.
 TEST(MidiSongTest, TheWriterWritesTheBytesAReaderExpects) {
@@ -620,9 +570,10 @@ TEST(MidiSongTest, TheWriterWritesTheBytesAReaderExpects) {
                 midiMeta(200, 0x06, "A"), midiMessage(200, 0x90, 62, 1)};
     t.endTick = 300;
     midi.tracks = {t};
-    const Bytes expected = smf(
-        0, 1, 96, {chunk("MTrk", {0x00, 0x90, 60,   100,  0x81, 0x48, 60,   0,    0x00, 0xFF, 0x06,
-                                  0x01, 'A',  0x00, 0x90, 62,   1,    0x64, 0xFF, 0x2F, 0x00})});
+    const Bytes expected = smf(0, 1, 96,
+                               {chunk("MTrk", {0x00, 0x90, 60, 100, 0x81, 0x48, 60, 0, 0x00, 0xFF,
+                                               0x06, 0x01, 'A', 0x00, 0x90, 62, 1, 0x64, 0xFF,
+                                               0x2F, 0x00})});
     EXPECT_EQ(writeMidiFile(midi), expected);
 }
 

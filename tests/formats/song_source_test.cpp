@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "formats/song_file.h"
 #include "music/show_song.h"
+#include "formats/song_file.h"
 #include "song_fixture.h"
 
 namespace velmora {
