@@ -1,6 +1,8 @@
 // velmora-songc: the song compiler. Turns a song source (or image) into a song
 // image, or into a C++ source holding the image for the executable; turns an
 // image back into song source; and converts songs to and from MIDI files.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <sstream>
@@ -16,8 +18,18 @@ namespace {
 
 constexpr char kProgram[] = "velmora-songc";
 
-bool writeFile(const std::string& path, const std::string& bytes) {
+// "-" is standard output: a source for a pipe or a terminal; binary data only
+// for a pipe or a file.
+bool writeFile(const std::string& path, const std::string& bytes, bool text) {
     std::string error;
+    if (path == "-") {
+        if (!text && isatty(STDOUT_FILENO)) {
+            std::fprintf(stderr, "%s: -o - would write binary data to the terminal\n", kProgram);
+            return false;
+        }
+        std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+        return velmora::finishStandardOutput(kProgram, 0) == 0;
+    }
     if (velmora::writeFileAtomically(path, bytes.data(), bytes.size(), &error)) return true;
     std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return false;
@@ -51,19 +63,48 @@ int compile(int argc, char** argv) {
     bool decompile = false;
     std::string fromMidi;
     std::string toMidi;
-    std::string patches;
+    velmora::MidiImport import;
+    bool asIs = false;
+    std::string channelMap;
+    std::string programMap;
+    std::string drumMap;
+    int drumProgram = -1;
     auto* in = app.add_option("input", input, "song source or song image");
-    auto* from = app.add_option("--from-midi", fromMidi,
-                                "turn a Standard MIDI File into song source")->excludes(in);
+    auto* from =
+        app.add_option("--from-midi", fromMidi, "turn a Standard MIDI File into song source")
+            ->excludes(in);
     auto* to = app.add_option("--to-midi", toMidi, "turn a song source or image into a MIDI file")
                    ->excludes(in)
                    ->excludes(from);
-    app.add_option("--patches", patches,
+    app.add_option("--patches", import.patchesPath,
                    "with --from-midi: take globals, patches and speech from this song "
                    "(default: the show's song)")
         ->needs(from);
+    app.add_flag("--as-is", asIs,
+                 "with --from-midi: channels, programs and notes as the file has them "
+                 "(files written by --to-midi), not the General MIDI maps")
+        ->needs(from);
+    app.add_option("--channel-map", channelMap,
+                   "with --from-midi: MIDI channel to song channel, as 1=0,5=9,16=drop")
+        ->needs(from);
+    app.add_option("--program-map", programMap,
+                   "with --from-midi: General MIDI program to bank program, as 0-7=0,32-39=1")
+        ->needs(from);
+    app.add_option("--drum-map", drumMap,
+                   "with --from-midi: channel 10's notes to kit notes, as 35-36=36,38=37,42=drop "
+                   "(\"none,...\" starts from no notes; \"off\" plays channel 10 as it is)")
+        ->needs(from);
+    app.add_option("--drum-program", drumProgram,
+                   "with --from-midi: the kit's bank program (default: the program the patches "
+                   "play on their channel 4)")
+        ->check(CLI::Range(0, 127))
+        ->needs(from);
+    app.add_flag("--speech", import.maps.speech,
+                 "with --from-midi: MIDI channel 16 plays the speech channel 15")
+        ->needs(from);
+    app.add_flag("-q,--quiet", import.quiet, "with --from-midi: print only warnings")->needs(from);
     app.add_option("-o,--output", output,
-                   "write the song image (or, with --decompile, the source)");
+                   "write the song image (or, with --decompile, the source); - is standard output");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
         ->needs(cpp);
@@ -94,15 +135,33 @@ int compile(int argc, char** argv) {
         return kExitUsage;
     }
 
-    if (!fromMidi.empty() || !toMidi.empty()) {
+    if (!fromMidi.empty()) {
+        const bool speech = import.maps.speech;
+        import.maps = asIs ? velmora::MidiMaps::asIs() : velmora::MidiMaps::generalMidiFile();
+        import.maps.speech = import.maps.speech || speech;
+        std::string error;
+        if ((!channelMap.empty() && !velmora::parseChannelMap(channelMap, import.maps, error)) ||
+            (!programMap.empty() && !velmora::parseProgramMap(programMap, import.maps, error)) ||
+            (!drumMap.empty() && !velmora::parseDrumMap(drumMap, import.maps, error))) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+            return kExitUsage;
+        }
+        if (drumProgram >= 0) import.maps.drumProgram = static_cast<uint8_t>(drumProgram);
+        std::string source;
+        std::string report;
+        const bool converted = velmora::convertMidiToSong(
+            fromMidi, import, std::string(kProgram) + ": ", source, report);
+        std::fputs(report.c_str(), stderr);
+        if (!converted) return kExitUsage;
+        return writeFile(output, source, true) ? 0 : kExitUsage;
+    }
+    if (!toMidi.empty()) {
         std::string result;
         std::string error;
-        const bool converted = fromMidi.empty()
-                                   ? velmora::convertSongToMidi(toMidi, result, error)
-                                   : velmora::convertMidiToSong(fromMidi, patches, result, error);
+        const bool converted = velmora::convertSongToMidi(toMidi, result, error);
         if (!error.empty()) std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
         if (!converted) return kExitUsage;
-        return writeFile(output, result) ? 0 : kExitUsage;
+        return writeFile(output, result, false) ? 0 : kExitUsage;
     }
 
     std::string error;
@@ -117,12 +176,12 @@ int compile(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return kExitUsage;
         }
-        return writeFile(output, source) ? 0 : kExitUsage;
+        return writeFile(output, source, true) ? 0 : kExitUsage;
     }
-    if (!output.empty() && !writeFile(output, std::string(image->begin(), image->end()))) {
+    if (!output.empty() && !writeFile(output, std::string(image->begin(), image->end()), false)) {
         return kExitUsage;
     }
-    if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input))) {
+    if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input), true)) {
         return kExitUsage;
     }
     return 0;

@@ -173,8 +173,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* exportSong =
         app.add_option("--export-song", exportSongPath, "write the embedded song image to FILE")
             ->type_name("FILE");
-    auto* song = app.add_option("--song", songPath, "use the song image or song source in FILE")
+    auto* song = app.add_option("--song", songPath,
+                                "use the song image, song source or Standard MIDI File in FILE")
                      ->type_name("FILE");
+    std::string patchesPath;
+    auto* patches = app.add_option("--patches", patchesPath,
+                                   "with a MIDI --song: the patches of this song (default: the "
+                                   "show's)")
+                        ->type_name("SONG")
+                        ->needs(song);
     auto* seedOption =
         app.add_option("--seed", seed, "fix the LFO random seed for a reproducible run")
             ->type_name("N");
@@ -215,14 +222,14 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     // Mode options first: the first one given is the mode, and a second is refused.
     const std::vector<ModeRow> modes = {
         // --seed is taken by every mode, so that one command line can be reused for all.
-        {frame, "--frame", {size, out, fps, song, scale, seedOption}},
-        {wav, "--wav", {secondsOption, song, seedOption}},
-        {events, "--events", {song, seedOption}},
-        {exportSong, "--export-song", {song, seedOption}},
-        {video, "--video", {size, fps, from, to, song, seedOption, scale}},
-        {start, "--start", {positional, song, seedOption, scale, avOffset, stats}},
-        {dev, "--dev", {positional, song, seedOption, scale, avOffset, stats}},
-        {nullptr, "the live show", {positional, song, seedOption, scale, avOffset, stats}},
+        {frame, "--frame", {size, out, fps, song, patches, scale, seedOption}},
+        {wav, "--wav", {secondsOption, song, patches, seedOption}},
+        {events, "--events", {song, patches, seedOption}},
+        {exportSong, "--export-song", {song, patches, seedOption}},
+        {video, "--video", {size, fps, from, to, song, patches, seedOption, scale}},
+        {start, "--start", {positional, song, patches, seedOption, scale, avOffset, stats}},
+        {dev, "--dev", {positional, song, patches, seedOption, scale, avOffset, stats}},
+        {nullptr, "the live show", {positional, song, patches, seedOption, scale, avOffset, stats}},
     };
 
     try {
@@ -309,6 +316,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (secondsOption->count() > 0) options.seconds = seconds;
     if (exportSong->count() > 0) options.exportSongPath = exportSongPath;
     if (app.count("--song") > 0) options.songPath = songPath;
+    if (patches->count() > 0) options.patchesPath = patchesPath;
     if (seedOption->count() > 0) options.seed = seed;
     if (video->count() > 0) options.videoPath = videoPath;
     if (from->count() > 0) options.fromSeconds = fromSeconds;

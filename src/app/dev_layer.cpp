@@ -7,7 +7,7 @@
 
 #include "app/dev_title.h"
 #include "app/transport_keys.h"
-#include "formats/song_file.h"
+#include "app/song_choice.h"
 #include "platform/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
@@ -69,8 +69,10 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
     layer->treeDir_ = tree;
     layer->syncDelayMs_ = options.avOffsetMs;
     layer->stageFiles_ = std::make_unique<StageFiles>(tree + "/src/shaders");
-    layer->songPath_ = options.songPath.value_or(tree + "/data/velmora.song");
-    auto song = loadSongFile(layer->songPath_, *error);
+    layer->songOptions_ = options;
+    layer->songOptions_.songPath = options.songPath.value_or(tree + "/data/velmora.song");
+    layer->songPath_ = *layer->songOptions_.songPath;
+    auto song = loadSongArgument(layer->songOptions_, *error);
     if (!song) return nullptr;
     layer->song_ = std::move(*song);
     return layer;
@@ -221,7 +223,7 @@ void DevLayer::rebuildPasses(const std::vector<std::string>& changed) {
 void DevLayer::reloadSong() {
     const int64_t startNs = Clock::now();
     std::string error;
-    auto loaded = loadSongFile(songPath_, error);
+    auto loaded = loadSongArgument(songOptions_, error);
     if (!loaded) {
         songProblem_ = error;
         report("the song keeps playing as it was: " + error);

@@ -79,6 +79,7 @@ private:
     std::string treeDir_;
     int64_t syncDelayMs_ = 0;  // --av-offset: the tables behind the show time
     std::string songPath_;
+    Options songOptions_;  // --song (the tree's song by default) and --patches
     std::vector<uint8_t> song_;
     std::unique_ptr<StageFiles> stageFiles_;
     std::map<std::string, std::vector<std::string>> stageParts_;  // stage file -> its files

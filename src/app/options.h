@@ -28,6 +28,8 @@ struct Options {
     bool events = false;
     std::optional<std::string> exportSongPath;
     std::optional<std::string> songPath;
+    // --patches SONG: the patches a MIDI --song plays with.
+    std::optional<std::string> patchesPath;
 
     // --seed N: fixed LFO random seed (any mode).
     std::optional<uint32_t> seed;

@@ -1,13 +1,26 @@
 // Song choice for the modes that play music.
 #include "app/song_choice.h"
 
+#include <cstdio>
+
+#include "formats/midi_conversion.h"
 #include "music/show_song.h"
-#include "formats/song_file.h"
 
 namespace velmora {
 
+std::optional<std::vector<uint8_t>> loadSongArgument(const Options& options, std::string& error) {
+    MidiImport import;
+    import.patchesPath = options.patchesPath.value_or("");
+    import.quiet = true;  // the song tool prints the whole report
+    std::string report;
+    auto song =
+        loadSongOrMidiFile(options.songPath.value_or(""), import, "velmora: ", report, error);
+    std::fputs(report.c_str(), stderr);
+    return song;
+}
+
 std::optional<std::vector<uint8_t>> chooseSong(const Options& options, std::string& error) {
-    if (options.songPath) return loadSongFile(*options.songPath, error);
+    if (options.songPath) return loadSongArgument(options, error);
     return std::vector<uint8_t>(kShowSong, kShowSong + kShowSongSize);
 }
 

@@ -18,4 +18,8 @@ inline constexpr uint32_t kOfflineLfoSeed = 1;
 // exit status 2.
 std::optional<std::vector<uint8_t>> chooseSong(const Options& options, std::string& error);
 
+// The song --song names: an image, a source, or a MIDI file converted in memory
+// with the patches of --patches (its warnings go to stderr).
+std::optional<std::vector<uint8_t>> loadSongArgument(const Options& options, std::string& error);
+
 }  // namespace velmora

@@ -28,8 +28,8 @@ inline constexpr uint8_t kMetaTempo = 0x51;
 inline constexpr uint8_t kMetaTimeSignature = 0x58;
 
 inline constexpr uint32_t kMaxMidiTicksPerQuarter = 0x7FFF;  // bit 15 means SMPTE
-inline constexpr uint32_t kMaxMidiDelta = 0x0FFFFFFF;         // four 7-bit groups
-inline constexpr uint32_t kMaxMidiTick = 0xFFFFFFFE;          // the song's last tick
+inline constexpr uint32_t kMaxMidiDelta = 0x0FFFFFFF;        // four 7-bit groups
+inline constexpr uint32_t kMaxMidiTick = 0xFFFFFFFE;         // the song's last tick
 
 struct MidiEvent {
     uint32_t tick = 0;
@@ -45,6 +45,7 @@ struct MidiEvent {
 struct MidiTrack {
     std::vector<MidiEvent> events;  // ticks never decrease; no End of Track event
     uint32_t endTick = 0;           // the End of Track's tick
+    uint32_t eventsAfterEnd = 0;    // events in the chunk after its End of Track (not played)
 
     bool operator==(const MidiTrack&) const = default;
 };
@@ -63,12 +64,17 @@ struct MidiFile {
 // header's count of tracks. A track may end without its End of Track (it ends at
 // its last event then); channel messages on the 16 channels, SysEx and meta
 // events are kept as they are.
-bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string* error);
+// A file of more than maxEvents events (all tracks together) is refused as soon
+// as the reader gets there, so that a caller with a limit of its own never holds
+// more than that many.
+bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string* error,
+                  size_t maxEvents = SIZE_MAX);
 
 // Reads the MIDI file at path; on failure *error names the file and says why.
 // Only regular files up to kMaxMidiFileSize are read.
 inline constexpr size_t kMaxMidiFileSize = size_t{64} << 20;
-bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error);
+bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error,
+                  size_t maxEvents = SIZE_MAX);
 
 // Writes the file; events of a track must be in tick order. Each track's End of
 // Track lies at its endTick, or at its last event when that is later.

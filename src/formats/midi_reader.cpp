@@ -1,6 +1,8 @@
 // The MIDI file reader. Every length a file claims is compared with the bytes
 // that follow before anything is read or allocated, so a hostile or cut-off
 // file is refused with the byte where it goes wrong, never read past its end.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,8 +20,8 @@ std::string hexByte(uint8_t b) {
 
 class MidiReader {
 public:
-    MidiReader(const uint8_t* data, size_t size, std::string* error)
-        : data_(data), size_(size), error_(error) {}
+    MidiReader(const uint8_t* data, size_t size, std::string* error, size_t maxEvents)
+        : data_(data), size_(size), error_(error), maxEvents_(maxEvents) {}
 
     bool read(MidiFile& file) {
         if (size_ < 4 || std::memcmp(data_, "MThd", 4) != 0) {
@@ -82,9 +84,8 @@ public:
     }
 
 private:
-    bool readTrack(size_t pos, const size_t end, MidiTrack& track) {
+    bool readTrack(size_t pos, const size_t end, MidiTrack& track, uint8_t running = 0) {
         uint32_t tick = 0;
-        uint8_t running = 0;  // no running status at the start of a track
         while (pos < end) {
             const size_t deltaAt = pos;
             uint32_t delta = 0;
@@ -131,8 +132,11 @@ private:
                 event.type = data_[pos++];
                 if (!payload(pos, end, "meta event", event.bytes)) return false;
                 if (event.type == kMetaEndOfTrack) {
-                    // Whatever follows the End of Track inside its chunk is not played.
+                    // Whatever follows the End of Track inside its chunk is not played,
+                    // only counted, as far as it reads as events.
                     track.endTick = tick;
+                    sawEnd_ = true;
+                    track.eventsAfterEnd = eventsAfter(pos, end, running);
                     return true;
                 }
             } else if (status == kMidiSysEx || status == kMidiSysExContinued) {
@@ -142,10 +146,22 @@ private:
                 return fail(pos - 1,
                             "status byte " + hexByte(status) + " is not allowed in a MIDI file");
             }
+            if (++events_ > maxEvents_) {
+                return fail(deltaAt, "more than " + std::to_string(maxEvents_) + " events");
+            }
             track.events.push_back(std::move(event));
         }
         track.endTick = tick;
         return true;
+    }
+
+    uint32_t eventsAfter(size_t pos, size_t end, uint8_t running) const {
+        if (pos == end) return 0;
+        MidiReader rest(data_, size_, nullptr, SIZE_MAX);
+        MidiTrack ignored;
+        rest.readTrack(pos, end, ignored, running);
+        const size_t count = ignored.events.size() + (rest.sawEnd_ ? 1 : 0);
+        return static_cast<uint32_t>(std::min<size_t>(count, UINT32_MAX));
     }
 
     // A variable-length quantity: at most four bytes of seven bits each.
@@ -202,18 +218,22 @@ private:
     const uint8_t* data_;
     size_t size_;
     std::string* error_;
+    size_t maxEvents_;
+    size_t events_ = 0;
+    bool sawEnd_ = false;
 };
 
 }  // namespace
 
-bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string* error) {
-    return MidiReader(data, size, error).read(file);
+bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string* error,
+                  size_t maxEvents) {
+    return MidiReader(data, size, error, maxEvents).read(file);
 }
 
-bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error) {
+bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error, size_t maxEvents) {
     std::string why;
     const auto bytes = readInputFile(path, kMaxMidiFileSize, "MIDI file", why);
-    if (bytes && readMidiFile(bytes->data(), bytes->size(), file, &why)) return true;
+    if (bytes && readMidiFile(bytes->data(), bytes->size(), file, &why, maxEvents)) return true;
     if (error != nullptr) *error = bytes ? path + ": " + why : why;
     return false;
 }

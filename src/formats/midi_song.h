@@ -9,30 +9,24 @@
 #include <string>
 
 #include "formats/midi_file.h"
+#include "formats/midi_maps.h"
+#include "formats/midi_report.h"
 #include "music/song_data.h"
 
 namespace velmora {
 
-// Counts of what a conversion left out, by kind ("SysEx messages", ...).
-class DroppedEvents {
-public:
-    void add(const std::string& kind, uint64_t count = 1);
-    bool empty() const { return counts_.empty(); }
-    uint64_t count(const std::string& kind) const;
-    // One line: "3 SysEx messages, 12 controller 10 events" (kinds in name order).
-    std::string summary() const;
-
-private:
-    std::map<std::string, uint64_t> counts_;
-};
-
 // The song of a MIDI file: the file's time division, tempo map and channel
-// events (MIDI channel n on song channel n - 1), everything else from patches.
-// Tracks are merged by tick (earlier tracks first on one tick); within a stream,
-// records on one tick keep the file's order. All notes off (controllers 123-127)
-// and all sound off (120) become note-offs of the notes still held. Fails only
-// when the result exceeds what a song image can hold (a 24-bit gap in a stream,
-// a grid too long for the player), with the reason in *error.
+// events placed by the maps, everything else from patches. Tracks are merged by
+// tick (earlier tracks first on one tick); within a stream, records on one tick
+// keep the file's order. All notes off (controllers 123-127) and all sound off
+// (120) become one note-off for every note-on still held; with the General MIDI
+// maps, so do the notes still held at the file's end. Fails only when the
+// result exceeds what a song image can hold (a 24-bit gap in a stream, a grid
+// too long for the player), with the reason in *error.
+bool songFromMidi(const MidiFile& midi, const SongData& patches, const MidiMaps& maps,
+                  SongData& song, MidiReport& report, std::string* error);
+// The same with everything as it is in the file (MidiMaps::asIs), counting only
+// what was left out.
 bool songFromMidi(const MidiFile& midi, const SongData& patches, SongData& song,
                   DroppedEvents& dropped, std::string* error);
 
@@ -40,7 +34,6 @@ bool songFromMidi(const MidiFile& midi, const SongData& patches, SongData& song,
 // notes, named "channel N" after the song's channel and playing on MIDI channel
 // N + 1, its events in the player's order. Every track ends at the song's length.
 // Fails when the time division does not fit a MIDI file.
-bool midiFromSong(const SongData& song, MidiFile& midi, DroppedEvents& dropped,
-                  std::string* error);
+bool midiFromSong(const SongData& song, MidiFile& midi, DroppedEvents& dropped, std::string* error);
 
 }  // namespace velmora

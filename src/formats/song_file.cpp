@@ -6,6 +6,7 @@
 
 #include "platform/input_file.h"
 #include "formats/song_source.h"
+#include "formats/song_text_check.h"
 #include "music/song_image.h"
 
 namespace velmora {
@@ -13,21 +14,31 @@ namespace velmora {
 std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error) {
     auto read = readInputFile(path, kMaxSongFileSize, "song file", error);
     if (!read) return std::nullopt;
-    const std::vector<uint8_t>& bytes = *read;
+    return songFromFileBytes(std::move(*read), path, error);
+}
+
+std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
+                                                      const std::string& path, std::string& error) {
     if (bytes.empty()) {
         error = path + ": the file is empty";
         return std::nullopt;
     }
     SongLayout layout;
     std::string imageError;
-    if (readSongImage(bytes.data(), bytes.size(), layout, &imageError)) return read;
+    if (readSongImage(bytes.data(), bytes.size(), layout, &imageError)) return bytes;
+    if (const std::string problem = foreignTextProblem(bytes, path); !problem.empty()) {
+        error = path + ": " + problem;
+        return std::nullopt;
+    }
     // Every image holds NUL bytes (its header alone does); a song source never does.
     if (std::find(bytes.begin(), bytes.end(), uint8_t{0}) != bytes.end()) {
         error = path + ": " + imageError;
         return std::nullopt;
     }
     std::vector<uint8_t> image;
-    const std::string text(bytes.begin(), bytes.end());
+    // Editors that mark their UTF-8 files put the mark before the first line.
+    const size_t mark = utf8MarkLength(bytes);
+    const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(mark), bytes.end());
     if (!compileSongSource(text, path, image, &error)) return std::nullopt;
     return image;
 }

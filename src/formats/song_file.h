@@ -16,6 +16,12 @@ inline constexpr uint64_t kMaxSongFileSize = 64u * 1024u * 1024u;
 // valid image, otherwise (for a text file) the image compiled from it as song
 // source. Nothing, and a message saying why, when the file cannot be read or is
 // neither. Only a regular file of at most kMaxSongFileSize bytes is read.
+// A MIDI file, UTF-16 text or text with a NUL byte is refused with a message that
+// names it; a UTF-8 byte-order mark is passed over.
 std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error);
+
+// The same for bytes already read from path.
+std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
+                                                      const std::string& path, std::string& error);
 
 }  // namespace velmora

@@ -58,13 +58,24 @@ TEST_F(SongModesExecutable, SongTakesASourceFile) {
 TEST_F(SongModesExecutable, BadSongFilesEndWithStatus2AndAMessage) {
     write("broken.song", "channel 2\n  note 0 60 300\n");
     write("cut.bin", std::string("\x80\0\0\0\x10\0", 6));
+    write("cut.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x09", 22));
+    write("plain.song", "patch 0\nchannel 1\n  note 3 60 100\n");
+    write("utf16.song", std::string("\xFF\xFEp\0a\0t\0c\0h\0 \0\x30\0\n\0", 18));
     struct Case {
         std::string arguments;
         const char* message;
     };
     const Case cases[] = {
         {"--song '" + path("broken.song") + "' --events", "broken.song:2: velocity"},
-        {"--song '" + path("cut.bin") + "' --events", "bad song image at byte 4"},
+        {"--song '" + path("cut.bin") + "' --events",
+         "bad song image at byte 4: image ends inside header (length in ticks) (a song is read "
+         "as a song image, a song source or a Standard MIDI File)"},
+        {"--song '" + path("cut.mid") + "' --events",
+         "cut.mid: bad MIDI file at byte 18: chunk 'MTrk' claims 9 bytes, only 0 follow"},
+        {"--song '" + path("utf16.song") + "' --wav '" + path("x.wav") + "'",
+         "utf16.song: this is UTF-16 text (little-endian); song sources are UTF-8"},
+        {"--song '" + path("plain.song") + "' --patches '" + path("plain.song") + "' --events",
+         "--patches applies to a MIDI file, and this is a song"},
         {"--song '" + path("missing") + "' --export-song '" + path("x.bin") + "'",
          "cannot be opened"},
     };
@@ -74,6 +85,7 @@ TEST_F(SongModesExecutable, BadSongFilesEndWithStatus2AndAMessage) {
         EXPECT_EQ(read("stdout"), "") << k.arguments;
     }
     EXPECT_FALSE(fs::exists(path("x.bin")));
+    EXPECT_FALSE(fs::exists(path("x.wav")));
 }
 
 }  // namespace

@@ -223,8 +223,10 @@ TEST(MidiSongTest, SmallFilesGiveTheirEventsOrTheirError) {
     }
 }
 
-// Programs, controllers 1-7 and pitch bend go to their streams; everything the
-// song cannot hold is counted by kind; all notes off ends the held notes.
+// Programs, controllers 1-7 and pitch bend go to their streams (a program the
+// bank lacks plays its first program); everything the song cannot hold is
+// counted by kind, names and texts are not (nothing is heard of them); all notes
+// off ends the held notes.
 TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     const Bytes file = smf(
         1, 2, 96,
@@ -248,7 +250,7 @@ TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     const Converted got = convert(file);
     ASSERT_TRUE(got.ok) << got.error;
     const ChannelData& c = got.song.channels[0];
-    EXPECT_EQ(c.programs, (std::vector<SongEvent>{{0, 0, 0}}));
+    EXPECT_EQ(c.programs, (std::vector<SongEvent>{{0, 0, 0}, {0, 0, 0}}));
     EXPECT_EQ(c.controllers[0], (std::vector<SongEvent>{{0, 0x11, 0}}));
     EXPECT_EQ(c.controllers[6], (std::vector<SongEvent>{{0, 0x64, 0}}));
     EXPECT_EQ(c.bends, (std::vector<SongEvent>{{0, 0x00, 0x50}}));
@@ -261,9 +263,8 @@ TEST(MidiSongTest, EveryMessageKindLandsInItsStreamOrIsCounted) {
     EXPECT_TRUE(got.song.channels[3].empty());
     EXPECT_EQ(got.dropped.summary(),
               "1 channel aftertouch events, 2 controller 10 events, 1 controller 121 events, "
-              "1 events on channels without notes, 1 key signatures, 1 lyrics, "
-              "1 polyphonic aftertouch events, 1 program changes beyond the bank's 1 patches, "
-              "1 track names");
+              "1 events on channels without notes, 1 polyphonic aftertouch events, "
+              "1 program changes beyond the bank's 1 patches (played as program 0)");
 }
 
 // The patches, globals and speech are those of the song given; the music is the file's.
@@ -396,6 +397,36 @@ TEST(MidiSongTest, TheMidiFileHasATempoTrackAndOneTrackPerChannel) {
     }
     EXPECT_EQ(tickZero, (std::vector<uint8_t>{0xC0, 0xC0, 0xB0, 0x90}));
     for (const MidiTrack& t : midi.tracks) EXPECT_EQ(t.endTick, 1000000u);
+}
+
+// The tempo track repeats nothing: each record writes the tempo or the signature
+// that changed (one that changes nothing keeps its tempo, so it reads back).
+TEST(MidiSongTest, TheTempoTrackWritesOnlyWhatChanges) {
+    SongData song = makeSong();
+    song.lengthTicks = 4000;
+    song.channels[0].notes = {{0, 60, 100}, {10, 60, 0}};
+    song.tempos = {{0, 500000, 3, 4, 8},
+                   {384, 500000, 4, 4, 8},
+                   {896, 428571, 4, 4, 8},
+                   {1400, 428571, 4, 4, 8}};
+    MidiFile midi;
+    DroppedEvents dropped;
+    std::string error;
+    ASSERT_TRUE(midiFromSong(song, midi, dropped, &error)) << error;
+    std::vector<std::pair<uint32_t, uint8_t>> written;
+    for (const MidiEvent& e : midi.tracks[0].events) {
+        if (e.type != kMetaTrackName) written.push_back({e.tick, e.type});
+    }
+    EXPECT_EQ(written, (std::vector<std::pair<uint32_t, uint8_t>>{{0, kMetaTimeSignature},
+                                                                  {384, kMetaTimeSignature},
+                                                                  {896, kMetaTempo},
+                                                                  {1400, kMetaTempo}}));
+    const std::vector<uint8_t> bytes = writeMidiFile(midi);
+    MidiFile read;
+    ASSERT_TRUE(readMidiFile(bytes.data(), bytes.size(), read, &error)) << error;
+    SongData back;
+    ASSERT_TRUE(songFromMidi(read, song, back, dropped, &error)) << error;
+    EXPECT_EQ(back.tempos, song.tempos);
 }
 
 // What a MIDI file cannot hold is counted: bytes above 127, denominators that are

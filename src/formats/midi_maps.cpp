@@ -1,0 +1,160 @@
+// General MIDI's families and the song tool's map options.
+#include "formats/midi_maps.h"
+
+#include <charconv>
+
+namespace velmora {
+namespace {
+
+struct Family {
+    const char* name;
+    Role role;
+};
+
+// The sixteen families of eight programs each, in program order.
+constexpr Family kFamilies[16] = {
+    {"piano", Role::Keys},        {"chromatic percussion", Role::Keys},
+    {"organ", Role::Keys},        {"guitar", Role::Keys},
+    {"bass", Role::Bass},         {"strings", Role::Pad},
+    {"ensemble", Role::Pad},      {"brass", Role::Lead},
+    {"reed", Role::Lead},         {"pipe", Role::Lead},
+    {"synth lead", Role::Lead},   {"synth pad", Role::Pad},
+    {"synth effects", Role::Pad}, {"ethnic", Role::Keys},
+    {"percussive", Role::Keys},   {"sound effects", Role::Keys},
+};
+
+bool number(std::string_view text, int low, int high, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && value >= low && value <= high;
+}
+
+// "A" or "A-B" within low..high.
+bool range(std::string_view text, int low, int high, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        if (!number(text, low, high, first)) return false;
+        last = first;
+        return true;
+    }
+    return number(text.substr(0, dash), low, high, first) &&
+           number(text.substr(dash + 1), low, high, last) && first <= last;
+}
+
+struct MapSpec {
+    const char* option;
+    const char* from;  // what FROM names, for messages
+    int fromLow, fromHigh;
+    int fromOffset;  // subtracted to index the map
+    int toLow, toHigh;
+    bool dropAllowed;
+};
+
+bool parseEntries(std::string_view text, const MapSpec& spec, int* map, std::string& error) {
+    if (text.empty()) {
+        error = std::string(spec.option) + ": an empty map";
+        return false;
+    }
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        const std::string_view entry = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        const size_t equals = entry.find('=');
+        int first = 0;
+        int last = 0;
+        int to = 0;
+        const auto bad = [&](const std::string& why) {
+            error = std::string(spec.option) + ": \"" + std::string(entry) + "\": " + why;
+            return false;
+        };
+        if (equals == std::string_view::npos) return bad("expected FROM=TO");
+        if (!range(entry.substr(0, equals), spec.fromLow, spec.fromHigh, first, last)) {
+            return bad(std::string(spec.from) + " must be " + std::to_string(spec.fromLow) +
+                       " to " + std::to_string(spec.fromHigh) + " (or a range A-B)");
+        }
+        const std::string_view target = entry.substr(equals + 1);
+        if (spec.dropAllowed && target == "drop") {
+            to = kMapDrop;
+        } else if (!number(target, spec.toLow, spec.toHigh, to)) {
+            return bad("the target must be " + std::to_string(spec.toLow) + " to " +
+                       std::to_string(spec.toHigh) + (spec.dropAllowed ? " or \"drop\"" : ""));
+        }
+        for (int i = first; i <= last; ++i) map[i - spec.fromOffset] = to;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* roleName(Role role) {
+    switch (role) {
+        case Role::Keys:
+            return "keys";
+        case Role::Bass:
+            return "bass";
+        case Role::Pad:
+            return "pad";
+        case Role::Lead:
+            return "lead";
+    }
+    return "keys";
+}
+
+const char* generalMidiFamily(uint8_t program) {
+    return kFamilies[(program & 0x7F) / 8].name;
+}
+Role roleOf(uint8_t program) {
+    return kFamilies[(program & 0x7F) / 8].role;
+}
+
+MidiMaps::MidiMaps() {
+    channels.fill(kMapDefault);
+    programs.fill(kMapDefault);
+    drumNotes.fill(kMapDrop);
+    // Kicks to the kit's kick, snares (and the clap between them) to its snare.
+    drumNotes[35] = drumNotes[36] = kKitKick;
+    drumNotes[38] = drumNotes[39] = drumNotes[40] = kKitSnare;
+}
+
+MidiMaps MidiMaps::asIs() {
+    MidiMaps maps;
+    maps.speech = true;
+    maps.drums = false;
+    return maps;
+}
+
+MidiMaps MidiMaps::generalMidiFile() {
+    MidiMaps maps;
+    maps.generalMidi = true;
+    return maps;
+}
+
+bool parseChannelMap(std::string_view text, MidiMaps& maps, std::string& error) {
+    return parseEntries(text, {"--channel-map", "a MIDI channel", 1, 16, 1, 0, 15, true},
+                        maps.channels.data(), error);
+}
+
+bool parseProgramMap(std::string_view text, MidiMaps& maps, std::string& error) {
+    return parseEntries(text, {"--program-map", "a General MIDI program", 0, 127, 0, 0, 127, false},
+                        maps.programs.data(), error);
+}
+
+bool parseDrumMap(std::string_view text, MidiMaps& maps, std::string& error) {
+    if (text == "off") {
+        maps.drums = false;
+        return true;
+    }
+    maps.drums = true;
+    if (text == "none") {
+        maps.drumNotes.fill(kMapDrop);
+        return true;
+    }
+    if (text.substr(0, 5) == "none,") {
+        maps.drumNotes.fill(kMapDrop);
+        text.remove_prefix(5);
+    }
+    return parseEntries(text, {"--drum-map", "a drum note", 0, 127, 0, 0, 127, true},
+                        maps.drumNotes.data(), error);
+}
+
+}  // namespace velmora
