@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/input_file.h"
 #include "formats/midi_file.h"
 #include "formats/midi_song.h"
 #include "formats/show_song_source.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"
 #include "formats/song_text_check.h"
+#include "platform/input_file.h"
 
 namespace velmora {
 namespace {
