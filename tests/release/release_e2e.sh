@@ -7,6 +7,7 @@
 #               --dev and --from-midi's defaults working from the installed copy
 #   package     scripts/package: a lintian-clean .deb whose dependencies were computed,
 #               unpacked with dpkg -x and run from there
+#   page        docs/index.html in headless Chromium (tests/release/page_check.py)
 # Usage: release_e2e.sh SOURCE_DIR BUILD_DIR VERSION CASE
 set -uo pipefail
 source_dir=$1
@@ -213,6 +214,16 @@ package)
         fail "unpacked --events failed"
     cmp -s "$work/show.csv" "$work/back.csv" || fail "the song's notes changed through MIDI"
     echo "package: $deb, $(stat -c %s "$deb") bytes; Depends: $depends"
+    ;;
+
+page)
+    # docs/index.html in headless Chromium: images load, the video has its duration
+    # and plays; a screenshot of the whole page is taken.
+    python3 "$source_dir/tests/release/page_check.py" "$source_dir/docs/index.html" \
+        "$work/page.png" >"$work/out" 2>"$work/err" ||
+        fail "page check: $(cat "$work/err" "$work/out")"
+    [ "$(head -c 8 "$work/page.png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] ||
+        fail "the screenshot is not a PNG"
     ;;
 
 *)
