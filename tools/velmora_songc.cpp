@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/version.h"
 #include "formats/midi_conversion.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"
@@ -112,10 +113,16 @@ int compile(int argc, char** argv) {
         ->excludes(from)
         ->excludes(to);
     cpp->excludes(from)->excludes(to);
+    app.set_version_flag(
+        "--version", [] { return velmora::versionText(kProgram); },
+        "print the program's version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::fputs(app.help().c_str(), stdout);
+        return velmora::finishStandardOutput(kProgram, 0);
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         return velmora::finishStandardOutput(kProgram, 0);
     } catch (const CLI::ParseError& error) {
         std::fprintf(stderr, "%s: %s\n", kProgram, error.what());

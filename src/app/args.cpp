@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/seconds_text.h"
+#include "app/version.h"
 #include "music/music.h"
 
 namespace velmora {
@@ -232,11 +233,18 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         {nullptr, "the live show", {positional, song, patches, seedOption, scale, avOffset, stats}},
     };
 
+    app.set_version_flag(
+        "--version", [] { return versionText("velmora"); }, "print the program's version and exit");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         ParseResult result;
         result.output = app.help();
+        return result;
+    } catch (const CLI::CallForVersion& version) {
+        ParseResult result;
+        result.output = version.what() + std::string("\n");
         return result;
     } catch (const CLI::ParseError& error) {
         return failure(error.what());

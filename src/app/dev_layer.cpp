@@ -6,21 +6,19 @@
 #include <cstdio>
 
 #include "app/dev_title.h"
+#include "app/show_tree.h"
 #include "app/transport_keys.h"
 #include "app/song_choice.h"
 #include "platform/audio_out.h"
 #include "music/music.h"
 #include "platform/clock.h"
+#include "platform/executable_path.h"
 #include "platform/file_info.h"
 #include "platform/window.h"
 
 namespace velmora {
 
 namespace {
-
-bool isFolder(const std::string& path) {
-    return fileInfo(path).isDirectory;
-}
 
 double millisecondsSince(int64_t startNs) {
     return static_cast<double>(Clock::now() - startNs) / 1.0e6;
@@ -54,14 +52,14 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
     std::unique_ptr<DevLayer> layer(new DevLayer);
     std::string tree = options.devDir.value_or("");
     if (tree.empty()) {
-        tree = VELMORA_SOURCE_TREE;
-        if (!isFolder(tree + "/src/shaders")) {
-            *error =
-                "--dev reads the show's source tree, and the one this program was built from (" +
-                tree + ") is gone; name one: velmora --dev DIR";
+        std::string looked;
+        tree = findShowTree(executableFolder(), &looked);
+        if (tree.empty()) {
+            *error = "--dev reads the show's source tree, and none was found (looked in " +
+                     looked + "); name one: velmora --dev DIR";
             return nullptr;
         }
-    } else if (!isFolder(tree + "/src/shaders")) {
+    } else if (!isShowTree(tree)) {
         *error =
             "--dev " + tree + ": no src/shaders folder there; DIR must be the show's source tree";
         return nullptr;
