@@ -287,6 +287,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         }
         options.width = values[0];
         options.height = values[1];
+        options.sizeGiven = true;
         if (used == 3) options.fullscreen = values[2] != 0;
     }
 
@@ -315,6 +316,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (fps->count() > 0 && (options.fps < 1 || options.fps > 1000)) {
         return failure("--fps must be between 1 and 1000");
     }
+    options.scaleGiven = scale->count() > 0;
     if (scale->count() > 0 && !(options.scale >= 0.1 && options.scale <= 1.0)) {
         return failure("--scale must be a number from 0.1 to 1");
     }

@@ -13,6 +13,9 @@ struct Options {
     int32_t width = 1920;
     int32_t height = 1080;
     bool fullscreen = true;
+    // WIDTH and HEIGHT were given; without them full screen renders at the
+    // desktop's size.
+    bool sizeGiven = false;
 
     // --frame SECONDS --size WxH --out FILE.png
     std::optional<double> frameSeconds;
@@ -46,6 +49,8 @@ struct Options {
     // --scale F: every pass renders at F x the size, scaled up to the output
     // (live show, --frame, --video).
     double scale = 1.0;
+    // --scale was given: the live show never chooses a render scale of its own.
+    bool scaleGiven = false;
     // --av-offset MS: the live show's picture later (+) or earlier (-) against
     // the sound.
     int32_t avOffsetMs = 0;

@@ -11,9 +11,11 @@
 #include <string>
 
 #include "app/dev_layer.h"
+#include "app/dev_title.h"
 #include "app/frame_loop.h"
 #include "app/live_start.h"
 #include "app/modes.h"
+#include "app/render_scale_watch.h"
 #include "app/show_stats.h"
 #include "app/song_choice.h"
 #include "platform/audio_out.h"
@@ -24,6 +26,7 @@
 #include "platform/startup_error.h"
 #include "platform/window.h"
 #include "render/build_error.h"
+#include "render/picture_fit.h"
 #include "render/scene_sequence.h"
 #include "render/sync_uniforms.h"
 #include "render/uniform_feed.h"
@@ -46,9 +49,6 @@ constexpr double kLatestStartSeconds = 1.0e6;
 }  // namespace
 
 int runShow(const Options& options) {
-    const int32_t width = options.width;
-    const int32_t height = options.height;
-
     // --dev: the authoring layer, whose stages and song come from a source tree.
     std::unique_ptr<DevLayer> dev;
     std::string songError;
@@ -71,7 +71,8 @@ int runShow(const Options& options) {
 
     // The window comes first: everything after it needs its GL context current.
     std::string error;
-    std::unique_ptr<Window> window = Window::create(width, height, options.fullscreen, &error);
+    std::unique_ptr<Window> window =
+        Window::create(options.width, options.height, options.fullscreen, &error);
     if (!window) {
         reportStartupError(error);
         return 1;
@@ -104,9 +105,22 @@ int runShow(const Options& options) {
     music.setAvOffsetMs(options.avOffsetMs);
     if (dev) dev->prepareMusic(music);
     music.load();
-    // --scale renders every pass smaller and scales the last one up to the window.
-    const int32_t renderWidth = dudarud::scaledSize(width, options.scale);
-    const int32_t renderHeight = dudarud::scaledSize(height, options.scale);
+    // The picture: full screen without a size is the desktop's size; a size given
+    // is scaled to fit the screen, its aspect ratio kept, with black bars. --scale
+    // renders every pass smaller and scales the last one up into that place.
+    const bool desktopPicture = options.fullscreen && !options.sizeGiven;
+    const int32_t width = desktopPicture ? window->screenWidth : options.width;
+    const int32_t height = desktopPicture ? window->screenHeight : options.height;
+    const dudarud::Viewport place =
+        options.fullscreen
+            ? dudarud::fitPicture(width, height, window->screenWidth, window->screenHeight)
+            : dudarud::Viewport{0, 0, width, height};
+    // Unless the user chose a scale, the show lowers it on a renderer too slow
+    // for the picture (not in --dev, whose author wants the picture as it is).
+    std::optional<RenderScaleWatch> scaleWatch;
+    if (!options.scaleGiven && !dev) scaleWatch.emplace(options.scale, width, height);
+    int32_t renderWidth = dudarud::scaledSize(width, options.scale);
+    int32_t renderHeight = dudarud::scaledSize(height, options.scale);
     int64_t showZeroNs = 0;
     try {
         // The passes are built first; the sound and the show clock then start
@@ -117,7 +131,10 @@ int runShow(const Options& options) {
             } else {
                 dudarud::buildShow(sequence, renderWidth, renderHeight);
             }
-            if (renderWidth != width || renderHeight != height) sequence.scaleUpTo(width, height);
+            if (scaleWatch || renderWidth != place.width || renderHeight != place.height ||
+                place.x != 0 || place.y != 0) {
+                sequence.scaleUpInto(place);
+            }
         });
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
@@ -144,6 +161,37 @@ int runShow(const Options& options) {
         if (statsScene >= 0) frameStats.add(static_cast<size_t>(statsScene), nowNs - frameStartNs);
     };
 
+    // The render scale the watch chooses takes effect from the next frame on.
+    int64_t watchFrameStartNs = 0;
+    int watchScene = -1;
+    bool scaleAnnounced = false;
+    auto watchFrame = [&](int64_t nowNs) {
+        if (!scaleWatch) return;
+        const int drawn = watchScene;
+        const int64_t took = nowNs - watchFrameStartNs;
+        watchFrameStartNs = nowNs;
+        watchScene = sequence.currentSceneIndex();
+        if (drawn < 0) return;
+        const auto chosen = scaleWatch->frameDone(drawn, took);
+        if (!chosen) return;
+        renderWidth = dudarud::scaledSize(width, *chosen);
+        renderHeight = dudarud::scaledSize(height, *chosen);
+        sequence.resizePasses(renderWidth, renderHeight);
+        if (!scaleAnnounced) {
+            std::fprintf(stderr,
+                         "velmora: the %s ran at %.1f fps on %s at %dx%d; rendering at --scale "
+                         "%.2f (%dx%d) from here on, scaled up. Give --scale F (0.1 to 1) to "
+                         "choose the scale yourself.\n",
+                         sceneName(drawn), scaleWatch->measuredFps(), window->glRenderer().c_str(),
+                         width, height, *chosen, renderWidth, renderHeight);
+            scaleAnnounced = true;
+        } else {
+            std::fprintf(
+                stderr, "velmora: the %s ran at %.1f fps; rendering at --scale %.2f (%dx%d)\n",
+                sceneName(drawn), scaleWatch->measuredFps(), *chosen, renderWidth, renderHeight);
+        }
+    };
+
     FrameSteps steps;
     steps.pump = [&] {
         window->pump();
@@ -151,6 +199,7 @@ int runShow(const Options& options) {
     };
     steps.draw = [&] {
         if (dev) dev->beforeDraw();
+        watchFrame(Clock::now());
         if (options.stats) {
             const int64_t nowNs = Clock::now();
             endFrameForStats(nowNs);
@@ -182,7 +231,9 @@ int runShow(const Options& options) {
         // over drew nothing.
         if (exit == LoopExit::Escape) endFrameForStats(Clock::now());
         std::vector<std::string> sceneNames;
-        for (const auto& scene : sequence.scenes) sceneNames.push_back(scene.root->name);
+        for (size_t i = 0; i < sequence.scenes.size(); ++i) {
+            sceneNames.push_back(sceneName(static_cast<int>(i)));
+        }
         // Read while the audio output is still open: the music closes it.
         const AudioLoad load = AudioOut::load();
         std::fputs(formatStats(frameStats, sceneNames, music.audioOpen() ? &load : nullptr).c_str(),

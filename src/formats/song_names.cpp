@@ -1,6 +1,7 @@
 // The name tables: one name per patch byte, global byte and modulation source.
 #include "formats/song_names.h"
 
+#include <algorithm>
 #include <array>
 
 namespace velmora {
@@ -161,6 +162,79 @@ std::optional<uint8_t> modSourceIndex(std::string_view name) {
     const auto index = find(kSourceNames, name);
     if (!index) return std::nullopt;
     return static_cast<uint8_t>(*index);
+}
+
+std::vector<std::string_view> patchParamNames() {
+    return {kPatchNames.begin(), kPatchNames.end()};
+}
+std::vector<std::string_view> globalParamNames() {
+    return {kGlobalNames.begin(), kGlobalNames.end()};
+}
+std::vector<std::string_view> modSourceNames() {
+    return {kSourceNames.begin(), kSourceNames.end()};
+}
+
+namespace {
+
+// Edits (insert, delete, replace a letter) that turn a into b.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// Every part of `unknown` between underscores (of three letters or more, or
+// all of it) is part of `name`: "cutoff" in "filter1_cutoff", "amp" and "gain"
+// in "amp_env_gain".
+bool holdsEveryPart(std::string_view name, std::string_view unknown) {
+    size_t parts = 0;
+    size_t start = 0;
+    while (start <= unknown.size()) {
+        const size_t end = std::min(unknown.find('_', start), unknown.size());
+        const std::string_view part = unknown.substr(start, end - start);
+        if (part.size() >= 3) {
+            if (name.find(part) == std::string_view::npos) return false;
+            ++parts;
+        }
+        start = end + 1;
+    }
+    return parts > 0;
+}
+
+}  // namespace
+
+std::string nearestNamesHint(std::string_view unknown, const std::vector<std::string_view>& names) {
+    constexpr size_t kMostShown = 3;
+    // A slip of a few letters, or the part of a longer name ("cutoff").
+    const size_t allowed = std::max<size_t>(2, unknown.size() / 3);
+    std::vector<std::pair<size_t, std::string_view>> near;
+    for (std::string_view name : names) {
+        const size_t edits = editDistance(unknown, name);
+        if (edits <= allowed) {
+            near.emplace_back(edits, name);
+        } else if (holdsEveryPart(name, unknown)) {
+            near.emplace_back(allowed + 1, name);
+        }
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    if (near.size() > kMostShown) near.resize(kMostShown);
+    if (near.empty()) return "";
+    std::string hint = " (did you mean ";
+    for (size_t i = 0; i < near.size(); ++i) {
+        if (i > 0) hint += i + 1 == near.size() ? " or " : ", ";
+        hint += near[i].second;
+    }
+    return hint + "?)";
 }
 
 }  // namespace velmora

@@ -125,7 +125,11 @@ private:
             tokens_ = tokenize(lines_[i], line_);
             if (tokens_.empty()) continue;
             if (startSection(songOnly)) continue;
-            if (section_ == Section::None) fail("'" + word(0) + "' outside any section");
+            if (section_ == Section::None) {
+                fail("'" + word(0) + "' outside any section" +
+                     nearestNamesHint(word(0), {"song", "globals", "patch", "bank", "speech",
+                                                "pattern", "channel", "tail"}));
+            }
             if ((section_ == Section::Song) == songOnly) statement();
         }
         if (!songOnly) closePatch();
@@ -248,7 +252,8 @@ private:
             tempoTokens_.push_back({line_, tokens_[1].text});
             song_.tempos.push_back(tempo);
         } else {
-            fail("unknown song setting '" + key + "'");
+            fail("unknown song setting '" + key + "'" +
+                 nearestNamesHint(key, {"ticks_per_quarter", "length", "tempo"}));
         }
     }
 
@@ -288,7 +293,13 @@ private:
             return;
         }
         const auto index = globalParamIndex(key);
-        if (!index) fail("unknown global parameter '" + key + "'");
+        if (!index && patchParamIndex(key)) {
+            fail("'" + key + "' is a patch parameter: it belongs in a patch section");
+        }
+        if (!index) {
+            fail("unknown global parameter '" + key + "'" +
+                 nearestNamesHint(key, with(globalParamNames(), "extra")));
+        }
         expectArgs(1, (key + " VALUE").c_str());
         song_.globals[*index] = static_cast<uint8_t>(number(1, 0, 127, key.c_str()));
     }
@@ -297,19 +308,26 @@ private:
         const std::string& key = word(0);
         if (key == "route") {
             expectArgs(3, "route SOURCE AMOUNT DESTINATION");
-            const uint8_t source = byteOrName(1, modSourceIndex(word(1)), "modulation source");
+            const uint8_t source =
+                byteOrName(1, modSourceIndex(word(1)), "modulation source", modSourceNames());
             const uint8_t amount = static_cast<uint8_t>(number(2, 0, 255, "route amount"));
             const auto param = patchParamIndex(word(3));
             const uint8_t destination = byteOrName(
                 3, param ? std::optional<uint8_t>(static_cast<uint8_t>(*param)) : std::nullopt,
-                "route destination");
+                "route destination", patchParamNames());
             if (patch_[89] == 255) fail("a patch holds at most 255 routes");
             patch_.insert(patch_.end(), {source, amount, destination});
             ++patch_[89];
             return;
         }
         const auto index = patchParamIndex(key);
-        if (!index) fail("unknown patch parameter '" + key + "'");
+        if (!index && globalParamIndex(key) && !patchParamIndex(key)) {
+            fail("'" + key + "' is a global parameter: it belongs in the globals section");
+        }
+        if (!index) {
+            fail("unknown patch parameter '" + key + "'" +
+                 nearestNamesHint(key, with(patchParamNames(), "route")));
+        }
         expectArgs(1, (key + " VALUE").c_str());
         patch_[*index] = static_cast<uint8_t>(number(1, 0, 127, key.c_str()));
     }
@@ -335,6 +353,7 @@ private:
     }
 
     void speechStatement() {
+        speechLine_ = line_;
         const std::string& key = word(0);
         if (key == "text") {
             expectArgs(1, "text \"PHONEMES\"");
@@ -344,6 +363,7 @@ private:
             if (!rawSpeech_.empty() || speechSizeLine_ != 0)
                 fail("texts cannot be mixed with bytes or size");
             texts_.push_back(tokens_[1].text);
+            if (texts_.size() == kTextSlots + 1) firstTextTooManyLine_ = line_;
         } else if (key == "bytes") {
             if (!texts_.empty()) fail("texts cannot be mixed with bytes");
             bytesStatement(rawSpeech_, "speech");
@@ -353,7 +373,8 @@ private:
             song_.speechSize = number(1, 0, 0xFFFFFFFF, "speech size");
             speechSizeLine_ = line_;
         } else {
-            fail("unknown speech setting '" + key + "'");
+            fail("unknown speech setting '" + key + "'" +
+                 nearestNamesHint(key, {"text", "bytes", "size"}));
         }
     }
 
@@ -399,7 +420,8 @@ private:
             e.controller = static_cast<int>(number(2, 1, 7, "controller number")) - 1;
             e.a = static_cast<uint8_t>(number(3, 0, 127, "controller value"));
         } else {
-            fail("unknown event '" + key + "'");
+            fail("unknown event '" + key + "'" +
+                 nearestNamesHint(key, {"note", "hit", "program", "bend", "controller", "play"}));
         }
         e.tick = time(1, relative);
         out.push_back(e);
@@ -452,17 +474,27 @@ private:
         } else {
             song_.speech = layOutSpeech(texts_);
             if (texts_.size() > kTextSlots) {
-                line_ = 0;
+                line_ = firstTextTooManyLine_;
                 fail("more than 256 speech texts");
             }
         }
         // The size field of a larger block asks for the default texts: the block
         // would be skipped, not read.
         if (speechSizeLine_ == 0 && song_.speech.size() > kMaxSpeechSize) {
-            line_ = 0;
+            line_ = speechLine_;
             fail("speech block of " + std::to_string(song_.speech.size()) +
                  " bytes is larger than " + std::to_string(kMaxSpeechSize) +
                  ": the player would use the default texts instead");
+        }
+        // A size the player reads as a block must have the block's bytes: the size
+        // field is followed by that many bytes, and none follow the speech section.
+        if (speechSizeLine_ != 0 && *song_.speechSize >= 1 && *song_.speechSize <= kMaxSpeechSize &&
+            *song_.speechSize > rawSpeech_.size()) {
+            line_ = speechSizeLine_;
+            fail("speech size " + std::to_string(*song_.speechSize) + " asks for a block of " +
+                 std::to_string(*song_.speechSize) + " bytes and the section holds " +
+                 std::to_string(rawSpeech_.size()) + " (give its bytes, or a size above " +
+                 std::to_string(kMaxSpeechSize) + " for the default texts)");
         }
         uint32_t last = 0;
         for (const TempoChange& t : song_.tempos) last = std::max(last, t.tick);
@@ -573,12 +605,20 @@ private:
         return static_cast<uint32_t>(value);
     }
 
-    uint8_t byteOrName(size_t i, std::optional<uint8_t> named, const char* what) {
+    uint8_t byteOrName(size_t i, std::optional<uint8_t> named, const char* what,
+                       const std::vector<std::string_view>& names) {
         if (named) return *named;
         if (!word(i).empty() && std::isdigit(static_cast<unsigned char>(word(i)[0]))) {
             return static_cast<uint8_t>(number(i, 0, 255, what));
         }
-        fail(std::string("unknown ") + what + " '" + word(i) + "'");
+        fail(std::string("unknown ") + what + " '" + word(i) + "'" +
+             nearestNamesHint(word(i), names));
+    }
+
+    static std::vector<std::string_view> with(std::vector<std::string_view> names,
+                                              std::string_view more) {
+        names.push_back(more);
+        return names;
     }
 
     uint32_t time(size_t i, bool relative) {
@@ -620,6 +660,8 @@ private:
     std::vector<std::string> texts_;
     std::vector<uint8_t> rawSpeech_;
     int speechSizeLine_ = 0;
+    int speechLine_ = 0;            // the latest statement of the speech section
+    int firstTextTooManyLine_ = 0;  // the text past the last slot
     std::map<std::string, Pattern> patterns_;
     Pattern* pattern_ = nullptr;
     int channel_ = 0;

@@ -14,8 +14,9 @@ namespace velmora {
 class Window {
 public:
     // Opens the window titled "Kovra - Velmora": full screen covers the desktop of
-    // the display it opens on, otherwise a framed window whose drawable area is
-    // width x height. Makes its context current and points the GL loader at the
+    // the first display (made at the desktop's size, so that it covers it even
+    // where no window manager resizes it), otherwise a framed window whose
+    // drawable area is width x height. Makes its context current and points the GL loader at the
     // platform's lookup. On failure returns null and says in *error what failed and what to do.
     static std::unique_ptr<Window> create(int32_t width, int32_t height, bool fullscreen,
                                           std::string* error);
@@ -39,6 +40,10 @@ public:
 
     int32_t width = 0;   // requested width in pixels
     int32_t height = 0;  // requested height in pixels
+    // The drawable area in pixels: the desktop's size in full screen, width x
+    // height for a framed window.
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
     // Windows virtual-key codes of released keys, oldest first; the frame loop
     // copies and empties it every frame.
     std::vector<int32_t> keys;

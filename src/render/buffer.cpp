@@ -158,6 +158,15 @@ void Buffer::createRenderTarget() {
     }
 }
 
+void Buffer::resize(int32_t newWidth, int32_t newHeight) {
+    width = newWidth;
+    height = newHeight;
+    if (textureId == 0) return;
+    glBindTexture(GL_TEXTURE_2D, textureId);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void Buffer::render() {
     glBindFramebuffer(GL_FRAMEBUFFER, fboId);
     glViewport(0, 0, width, height);

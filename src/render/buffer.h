@@ -42,6 +42,9 @@ public:
     // Adds an RGBA8 texture (linear, clamp-to-edge) and a framebuffer drawing into it;
     // throws BuildError when the driver calls the framebuffer incomplete.
     void createRenderTarget();
+    // Renders at width x height from now on; a render target gets storage of the
+    // new size (its contents are undefined until the pass draws again).
+    void resize(int32_t newWidth, int32_t newHeight);
     // Draws the quad with this pass's program; the caller binds the quad's vertex
     // array and has rendered every input this frame.
     void render();

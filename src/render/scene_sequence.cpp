@@ -49,10 +49,31 @@ void SceneSequence::createQuad() {
 }
 
 void SceneSequence::scaleUpTo(int32_t width, int32_t height) {
-    outputWidth = width;
-    outputHeight = height;
+    scaleUpInto(Viewport{0, 0, width, height});
+}
+
+void SceneSequence::scaleUpInto(const Viewport& area) {
+    outputX = area.x;
+    outputY = area.y;
+    outputWidth = area.width;
+    outputHeight = area.height;
     for (const Scene& scene : scenes) {
         if (scene.root->fboId == 0) scene.root->createRenderTarget();
+    }
+}
+
+void SceneSequence::resizePasses(int32_t width, int32_t height) {
+    // Every pass of every scene, each once: inputs are shared within a scene.
+    std::vector<Buffer*> seen;
+    std::vector<Buffer*> pending;
+    for (const Scene& scene : scenes) pending.push_back(scene.root.get());
+    while (!pending.empty()) {
+        Buffer* pass = pending.back();
+        pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), pass) != seen.end()) continue;
+        seen.push_back(pass);
+        pass->resize(width, height);
+        for (const auto& input : pass->inputs) pending.push_back(input.get());
     }
 }
 
@@ -81,7 +102,9 @@ int SceneSequence::currentSceneIndex() const {
 }
 
 bool SceneSequence::render() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The window is cleared only right before its picture goes in: a
+    // single-buffered window shows what it holds whenever GL turns to another
+    // framebuffer, and a clear at the start of the frame would flash black.
     glBindVertexArray(vao);
     const int64_t elapsed = elapsedMs();
     bool over = true;
@@ -93,13 +116,19 @@ bool SceneSequence::render() {
             if (scene.root->fboId != 0) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-                glBlitFramebuffer(0, 0, scene.root->width, scene.root->height, 0, 0, outputWidth,
-                                  outputHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                glClear(GL_COLOR_BUFFER_BIT);  // the bars around a fitted picture
+                glBlitFramebuffer(0, 0, scene.root->width, scene.root->height, outputX, outputY,
+                                  outputX + outputWidth, outputY + outputHeight,
+                                  GL_COLOR_BUFFER_BIT, GL_LINEAR);
                 glBindFramebuffer(GL_FRAMEBUFFER, 0);
             }
             over = false;
             break;
         }
+    }
+    if (over) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     glBindVertexArray(0);
     glFlush();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "render/picture_fit.h"
 #include "render/scene.h"
 
 namespace dudarud {
@@ -31,6 +32,12 @@ public:
     // up to the window with linear filtering. Call once the scenes are appended;
     // throws BuildError when such a texture cannot be made.
     void scaleUpTo(int32_t width, int32_t height);
+    // The same into a part of the window (a picture fitted to a screen of another
+    // shape); the window outside it is cleared to black every frame.
+    void scaleUpInto(const Viewport& area);
+    // Renders every pass at width x height from the next frame on (the scaled-up
+    // picture stays where it is). Needs scaleUpTo or scaleUpInto first.
+    void resizePasses(int32_t width, int32_t height);
     // Puts the show's time 0 at a fresh clock reading (the end of start-up).
     void restartClock() { startTime = clock_(); }
 
@@ -49,7 +56,9 @@ public:
     int64_t startTime = 0;      // clock reading at show time 0, nanoseconds
     GLuint vao = 0;             // the quad's vertex array
     GLuint vbo = 0;             // the quad's vertex buffer
-    int32_t outputWidth = 0;    // window size the pictures are scaled up to;
+    int32_t outputX = 0;        // where in the window the pictures are scaled up to,
+    int32_t outputY = 0;        // from its lower left corner;
+    int32_t outputWidth = 0;    // their size there;
     int32_t outputHeight = 0;   // 0 when the last passes draw into it directly
 
 private:

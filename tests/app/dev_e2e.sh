@@ -42,24 +42,27 @@ title() {
     xwininfo -root -tree 2>/dev/null | grep -o '"Kovra - Velmora | [^"]*"' | head -1
 }
 
-# Waits up to $2 seconds for the title to match the extended regex $1.
+# The waits below last as long as the show runs: the show's own timeout bounds
+# them, so a loaded machine only makes them slower, never wrong. A show that ends
+# early fails the wait at once.
+show_running() { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }
+
+# Waits for the title to match the extended regex $1.
 wait_title() {
-    local pattern=$1 limit=$(( $2 * 10 ))
-    for _ in $(seq "$limit"); do
-        title | grep -Eq -- "$pattern" && return 0
+    local pattern=$1
+    until title | grep -Eq -- "$pattern"; do
+        show_running || fail "the show ended before its title matched '$pattern'"
         sleep 0.1
     done
-    fail "title never matched '$pattern'; it is $(title)"
 }
 
-# Waits up to $2 seconds for a stderr line matching the extended regex $1.
+# Waits for a stderr line matching the extended regex $1.
 wait_log() {
-    local pattern=$1 limit=$(( $2 * 10 ))
-    for _ in $(seq "$limit"); do
-        grep -Eq -- "$pattern" "$work/err" && return 0
+    local pattern=$1
+    until grep -Eq -- "$pattern" "$work/err"; do
+        show_running || fail "the show ended before stderr matched '$pattern'"
         sleep 0.1
     done
-    fail "stderr never matched '$pattern'"
 }
 
 # Starts the authoring show on the tree copy and focuses its window, which
@@ -87,10 +90,11 @@ picture() {
         -f rawvideo -pix_fmt rgb24 - | md5sum | cut -d' ' -f1
 }
 
-# Waits up to $2 seconds for the picture to differ from $1; prints the new one.
+# Waits for the picture to differ from $1; prints the new one. Fails (status 1)
+# when the show ends first.
 wait_picture_change() {
-    local before=$1 limit=$2 now start=$SECONDS
-    while (( SECONDS - start < limit )); do
+    local before=$1 now
+    while show_running; do
         now=$(picture)
         [ "$now" != "$before" ] && { echo "$now"; return 0; }
         sleep 0.1
@@ -98,10 +102,14 @@ wait_picture_change() {
     return 1
 }
 
-# Paused in the graveyard at 17 s, where the finishing pass draws scanlines.
+# Paused in the graveyard at 17 s, where the finishing pass draws scanlines. The
+# show is paused first and then moved: seeks while paused land on exact times, so
+# however slowly the frames come, the title reads 17.000 s.
 pause_in_graveyard() {
-    keys Home Next shift+Right space
-    wait_title '\| 17\.[0-9]+ s \| graveyard 10\.[0-9]+ s \|.*\| paused' 30
+    keys space
+    wait_title '\| paused'
+    keys Home Next shift+Right
+    wait_title '\| 17\.000 s \| graveyard 10\.000 s \|.*\| paused'
 }
 
 end_dev() {
@@ -126,29 +134,29 @@ stage)
 
     sed -i 's/fragCoord, 0\.9, 0\.1)/fragCoord, 0.3, 0.1)/' "$stage"
     started=$SECONDS
-    second=$(wait_picture_change "$first" 20) || fail "the picture did not change after the edit"
+    second=$(wait_picture_change "$first") || fail "the picture did not change after the edit"
     echo "edit to picture: about $(( SECONDS - started )) s by this script's clock"
     grep -E "the first frame with it was done [0-9]+ ms after the save" "$work/err" | tail -1
 
     # Broken: the last good program keeps drawing, the log and title name file and line.
     line=$(grep -n 'fragCoord, 0\.3, 0\.1)' "$stage" | cut -d: -f1)
     sed -i 's/fragCoord, 0\.3, 0\.1)/fragCoord, 0.3,, 0.1)/' "$stage"
-    wait_log "graveScenePost keeps its last good program" 20
+    wait_log "graveScenePost keeps its last good program"
     grep -Eq "^grave_scene_post\.glsl:$line\([0-9]+\): error" "$work/err" ||
         fail "the log does not name grave_scene_post.glsl:$line"
-    wait_title "\| grave_scene_post\.glsl:$line\(" 10
+    wait_title "\| grave_scene_post\.glsl:$line\("
     [ "$(picture)" = "$second" ] || fail "the picture changed while the stage was broken"
 
     # Fixed with another value: a third picture, and the error leaves the title.
     sed -i 's/fragCoord, 0\.3,, 0\.1)/fragCoord, 0.6, 0.1)/' "$stage"
-    third=$(wait_picture_change "$second" 20) || fail "the fixed stage brought no new picture"
+    third=$(wait_picture_change "$second") || fail "the fixed stage brought no new picture"
     [ "$third" != "$first" ] || fail "the fixed stage shows the first picture"
-    wait_title '\| paused"$' 10
+    wait_title '\| paused"$'
 
     # An error in an included file is named with that file's own line.
     common=$tree/src/shaders/common.glsl
     sed -i '4s/^/float brokenHere = ;\n/' "$common"
-    wait_log "^common\.glsl:4\([0-9]+\): error" 30
+    wait_log "^common\.glsl:4\([0-9]+\): error"
     end_dev
     ;;
 song)
@@ -159,7 +167,7 @@ song)
     # A second lead note: channel 11's table must grow a slot and two events
     # (the note and its release), as --events counts them in the edited song.
     sed -i 's/^  hit 8269 45 96 754 .*/&\n  hit 9000 46 96 200/' "$song"
-    wait_log "song reloaded" 30
+    wait_log "song reloaded"
     expected=$("$velmora" --events --song "$song" | awk -F, '
         $1 == 11 { n++; if (lo == "" || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }
         END { print "channel 11: notes " lo "-" hi ", " n " events" }')
@@ -168,40 +176,41 @@ song)
     grep -q "channel 11: notes 45-46," <<<"$got" || fail "the new note is not in the tables: $got"
     grep "song reloaded" "$work/err" | tail -1
     # Reloaded where the show stood, still paused.
-    wait_title '\| 17\.[0-9]+ s .*\| paused' 10
+    wait_title '\| 17\.[0-9]+ s .*\| paused'
 
     # A broken song keeps the old one and names file and line.
     line=$(grep -n '^  hit 9000 46 96 200' "$song" | cut -d: -f1)
     sed -i 's/^  hit 9000 46 96 200/  hit 9000 banana/' "$song"
-    wait_log "the song keeps playing as it was: .*velmora\.song:$line:" 30
-    wait_title "velmora\.song:$line:" 10
+    wait_log "the song keeps playing as it was: .*velmora\.song:$line:"
+    wait_title "velmora\.song:$line:"
     end_dev
     ;;
 keys)
     start_dev
-    keys Next
-    wait_title '\| graveyard [0-9]\.' 20
+    # Paused first: from then on every seek lands on an exact time.
     keys space
-    wait_title '\| paused' 10
+    wait_title '\| paused'
     held=$(title | cut -d'|' -f2)
     sleep 1
     [ "$(title | cut -d'|' -f2)" = "$held" ] || fail "paused time moved: $held, then $(title)"
+    keys Home Next
+    wait_title '\| 7\.000 s \| graveyard 0\.000 s \|.*\| paused'
     keys shift+Right Right
-    wait_title '\| 18\.[0-9]+ s \| graveyard 11\.' 10
+    wait_title '\| 18\.000 s \| graveyard 11\.000 s \|'
     keys Prior
-    wait_title '\| 7\.[0-9]+ s \| graveyard 0\.' 10
+    wait_title '\| 7\.000 s \| graveyard 0\.000 s \|'
     keys Next
-    wait_title '\| 69\.500 s \| corridor 0\.000 s' 10
+    wait_title '\| 69\.500 s \| corridor 0\.000 s'
     keys space l
-    wait_title '\| loop 69\.[0-9]+-73\.[0-9]+' 10
+    wait_title '\| loop 69\.[0-9]+-73\.[0-9]+'
     # Round the loop and back into it.
     sleep 5
     now=$(title | grep -Eo '\| [0-9]+\.[0-9]+ s' | head -1 | tr -dc '0-9')
     (( now >= 69500 && now < 74000 )) || fail "left the loop: $(title)"
     keys l
-    wait_title '[0-9] fps"$' 10
+    wait_title '[0-9] fps"$'
     keys Home
-    wait_title '\| intro ' 10
+    wait_title '\| intro '
     end_dev
     ;;
 tree)

@@ -32,10 +32,11 @@ wait_exit() {
 
 # Starts a private X server for the window cases. -displayfd lets the server pick
 # a free display number itself, so tests running side by side never share one,
-# and it writes the number only once it accepts connections.
+# and it writes the number only once it accepts connections. $1, when given, is
+# the screen's size (WxH; 1280x1024 otherwise).
 xvfb_pid=
 in_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
         2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 200); do

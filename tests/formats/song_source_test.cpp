@@ -181,7 +181,7 @@ speech
 
 TEST(SongSourceTest, ErrorsNameTheirLine) {
     struct Case {
-        const char* source;
+        std::string source;
         int line;
         const char* message;
     };
@@ -222,6 +222,22 @@ TEST(SongSourceTest, ErrorsNameTheirLine) {
          "tempo at tick 99 comes before the one above it (tick 100)"},
         {"song\n  tempo 2:1:0 500000 3/4\n  tempo 1:2:0 500000 4/4\n", 3,
          "tempo lines go in time order"},
+        // Unknown names come with the nearest valid ones, of the right kind.
+        {"patch 0\n  amp_gain 3\n", 2, "'amp_gain' (did you mean amp_env_gain?)"},
+        {"patch 0\n  cutoff 3\n", 2, "(did you mean filter1_cutoff or filter2_cutoff?)"},
+        {"patch 0\n  osc_level 3\n", 2, "(did you mean osc1_level, osc2_level or osc3_level?)"},
+        {"patch 0\n  route velocty 96 transpose\n", 2, "'velocty' (did you mean velocity?)"},
+        {"patch 0\n  route velocity 96 transpos\n", 2,
+         "route destination 'transpos' (did you mean transpose?)"},
+        {"patch 0\n  reverb_decay 3\n", 2, "'reverb_decay' is a global parameter"},
+        {"globals\n  reverb_decy 3\n", 2, "'reverb_decy' (did you mean reverb_decay?)"},
+        {"globals\n  polyphony 3\n", 2, "'polyphony' is a patch parameter"},
+        {"channel 0\n  hti 0 60 100 10\n", 2, "unknown event 'hti' (did you mean hit?)"},
+        {"sogn\n", 1, "'sogn' outside any section (did you mean song?)"},
+        {"speech\n  txt \"a\"\n", 2, "(did you mean text?)"},
+        // Speech errors name their line too.
+        {"patch 0\nspeech\n  size 3\n", 3, "speech size 3 asks for a block of 3 bytes"},
+        {"speech\n  text \"" + std::string(8200, 'a') + "\"\n", 2, "larger than 8191"},
     };
     for (const Case& k : cases) {
         SongData song;

@@ -85,7 +85,17 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
                          (fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : 0);
-    const int position = fullscreen ? SDL_WINDOWPOS_UNDEFINED : 0;
+    const int position = fullscreen ? SDL_WINDOWPOS_CENTERED_DISPLAY(0) : 0;
+    // Full screen is made at the desktop's size: without a window manager nothing
+    // would resize it, and the show would cover a corner of the screen.
+    int32_t windowWidth = width;
+    int32_t windowHeight = height;
+    SDL_DisplayMode desktop;
+    if (fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 &&
+        desktop.h > 0) {
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    }
     // Single-buffered as the show was made (the frame is on screen once GL has
     // finished); where the platform has no single-buffered configuration, a
     // double-buffered one and a swap per frame.
@@ -101,7 +111,8 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         if (self->native_->window != nullptr) SDL_DestroyWindow(self->native_->window);
-        self->native_->window = SDL_CreateWindow(kTitle, position, position, width, height, flags);
+        self->native_->window =
+            SDL_CreateWindow(kTitle, position, position, windowWidth, windowHeight, flags);
         if (self->native_->window == nullptr) {
             windowError = SDL_GetError();
             continue;
@@ -137,6 +148,13 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
     if (self->doubleBuffered_) SDL_GL_SetSwapInterval(0);
 
     SDL_ShowWindow(self->native_->window);
+    // No pointer in the middle of a full-screen show.
+    if (fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(self->native_->window, &drawableWidth, &drawableHeight);
+    self->screenWidth = drawableWidth > 0 ? drawableWidth : windowWidth;
+    self->screenHeight = drawableHeight > 0 ? drawableHeight : windowHeight;
     GlLoader::setDriverLookup([](const char* name) { return SDL_GL_GetProcAddress(name); });
     return self;
 }

@@ -154,6 +154,11 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         GetLastError() != 0) {
         return fail("SetWindowLongPtr failed in Window");
     }
+    // The drawable area: the monitor for the full-screen popup, width x height framed.
+    RECT client{};
+    GetClientRect(native.hwnd, &client);
+    self->screenWidth = client.right > client.left ? client.right - client.left : width;
+    self->screenHeight = client.bottom > client.top ? client.bottom - client.top : height;
     return self;
 }
 
