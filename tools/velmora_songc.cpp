@@ -62,6 +62,7 @@ int compile(int argc, char** argv) {
     std::string toMidi;
     velmora::MidiImport import;
     bool asIs = false;
+    bool generalMidi = false;
     std::string channelMap;
     std::string programMap;
     std::string drumMap;
@@ -78,9 +79,13 @@ int compile(int argc, char** argv) {
                    "(default: the show's song)")
         ->needs(from);
     app.add_flag("--as-is", asIs,
-                 "with --from-midi: channels, programs and notes as the file has them "
-                 "(files written by --to-midi), not the General MIDI maps")
+                 "with --from-midi: channels, programs and notes as the file has them, not "
+                 "the General MIDI maps (the default for files --to-midi wrote)")
         ->needs(from);
+    app.add_flag("--general-midi", generalMidi,
+                 "with --from-midi: the General MIDI maps even for a file --to-midi wrote")
+        ->needs(from)
+        ->excludes("--as-is");
     app.add_option("--channel-map", channelMap,
                    "with --from-midi: MIDI channel to song channel, as 1=0,5=9,16=drop")
         ->needs(from);
@@ -135,6 +140,7 @@ int compile(int argc, char** argv) {
     if (!fromMidi.empty()) {
         const bool speech = import.maps.speech;
         import.maps = asIs ? velmora::MidiMaps::asIs() : velmora::MidiMaps::generalMidiFile();
+        import.maps.ownFilesAsWritten = !generalMidi;
         import.maps.speech = import.maps.speech || speech;
         std::string error;
         if ((!channelMap.empty() && !velmora::parseChannelMap(channelMap, import.maps, error)) ||

@@ -184,6 +184,21 @@ std::optional<uint8_t> kitProgram(const SongData& patches, const BankFitness& ba
     return std::nullopt;
 }
 
+// A file --to-midi wrote: a tempo track and channel tracks under our names.
+bool isOwnFile(const MidiFile& midi) {
+    if (midi.format != 1 || midi.tracks.empty()) return false;
+    for (size_t t = 0; t < midi.tracks.size(); ++t) {
+        const auto& events = midi.tracks[t].events;
+        if (events.empty() || events.front().status != kMidiMeta ||
+            events.front().type != kMetaTrackName) {
+            return false;
+        }
+        const std::string& name = events.front().bytes;
+        if (t == 0 ? name != kTempoTrackName : name.rfind("channel ", 0) != 0) return false;
+    }
+    return true;
+}
+
 struct Placed {
     uint32_t tick;
     const MidiEvent* event;
@@ -609,8 +624,15 @@ MidiTrack channelTrack(const SongData& song, int c, DroppedEvents& dropped) {
 
 }  // namespace
 
-bool songFromMidi(const MidiFile& midi, const SongData& patches, const MidiMaps& maps,
+bool songFromMidi(const MidiFile& midi, const SongData& patches, const MidiMaps& chosen,
                   SongData& song, MidiReport& report, std::string* error) {
+    MidiMaps maps = chosen;
+    if (maps.generalMidi && maps.ownFilesAsWritten && isOwnFile(midi)) {
+        // Our own files hold the song's channels and programs, not General MIDI's.
+        maps.generalMidi = false;
+        maps.speech = true;
+        report.ownFile = true;
+    }
     std::vector<Placed> merged;
     uint32_t length = 0;
     report.format = midi.format;
