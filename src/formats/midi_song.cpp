@@ -221,7 +221,6 @@ public:
 
     // Decides where each MIDI channel plays before any event is placed.
     void plan(const std::vector<Placed>& merged) {
-        std::array<uint32_t, kMidiChannels> firstNote{};
         std::array<bool, kMidiChannels> programBeforeNote{};
         for (const Placed& p : merged) {
             const MidiEvent& e = *p.event;
@@ -229,7 +228,7 @@ public:
             const int m = e.status & 0x0F;
             MidiChannelReport& channel = report_.channels[m];
             if (isNoteOn(e)) {
-                if (channel.notes++ == 0) firstNote[m] = e.tick;
+                ++channel.notes;
             } else if ((e.status & 0xF0) == kMidiProgram && channel.notes == 0) {
                 programBeforeNote[m] = true;
             }
