@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "formats/input_file.h"
 #include "formats/midi_file.h"
 #include "formats/midi_song.h"
 #include "formats/show_song_source.h"
@@ -97,8 +96,9 @@ std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
                                                        const std::string& prefix,
                                                        std::string& report, std::string& error) {
     report.clear();
-    auto bytes = readInputFile(path, std::max<uint64_t>(kMaxSongFileSize, kMaxMidiFileSize),
-                               "song or MIDI file", error);
+    // A MIDI file is read under the song's size limit (both are 64 MiB).
+    static_assert(kMaxMidiFileSize == kMaxSongFileSize);
+    auto bytes = readSongFileBytes(path, "song or MIDI file", error);
     if (!bytes) return std::nullopt;
     if (!startsLikeMidiFile(*bytes)) {
         if (!options.patchesPath.empty()) {
