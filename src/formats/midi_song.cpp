@@ -217,6 +217,10 @@ public:
         if (maps.drums) {
             kit_ = maps.drumProgram ? maps.drumProgram : kitProgram(patches, bank_);
         }
+        if (kit_ && !bank_.has(*kit_)) {
+            kitProblem_ = "the bank has no program " + std::to_string(*kit_) + " for the kit";
+            kit_.reset();
+        }
     }
 
     // Decides where each MIDI channel plays before any event is placed.
@@ -254,8 +258,9 @@ public:
         }
         if (drumChannel_ >= 0 && report_.channels[drumChannel_].notes > 0 && !kit_) {
             report_.warnings.push_back(
-                "the patches have no kit (nothing on their channel 4), so the drums are left "
-                "out; name the kit's program with --drum-program");
+                (kitProblem_.empty() ? "the patches have no kit (nothing on their channel 4)"
+                                     : kitProblem_) +
+                ", so the drums are left out; name the kit's program with --drum-program");
         }
     }
 
@@ -518,6 +523,7 @@ private:
     MidiReport& report_;
     BankFitness bank_;
     std::optional<uint8_t> kit_;
+    std::string kitProblem_;
     int drumChannel_ = -1;
     std::vector<std::pair<int, uint8_t>> impliedPrograms_;
     TempoMapBuilder tempoMap_;
