@@ -117,6 +117,9 @@ int compile(int argc, char** argv) {
                  "with --from-midi: MIDI channel 16 plays the speech channel 15")
         ->needs(from);
     app.add_flag("-q,--quiet", import.quiet, "with --from-midi: print only warnings")->needs(from);
+    app.add_flag("--image", import.image,
+                 "with --from-midi: write the song image, more compact than the source")
+        ->needs(from);
     app.add_option("-o,--output", output,
                    "write the song image (or, with --decompile, the source); - is standard output");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
@@ -168,7 +171,7 @@ int compile(int argc, char** argv) {
             fromMidi, import, std::string(kProgram) + ": ", source, report);
         std::fputs(report.c_str(), stderr);
         if (!converted) return kExitUsage;
-        return writeFile(output, source, true) ? 0 : kExitUsage;
+        return writeFile(output, source, !import.image) ? 0 : kExitUsage;
     }
     if (!toMidi.empty()) {
         std::string result;

@@ -155,6 +155,13 @@ TEST_F(MidiConversionExecutable, GeneralMidiDrumsDriveTheKitAndThePreviewMatches
     ASSERT_EQ(songc({"--from-midi", at("drums.mid"), "--quiet", "-o", "-"}), 0) << read("stderr");
     EXPECT_EQ(read("stdout").rfind("# Song source written from", 0), 0u) << read("stdout");
     EXPECT_FALSE(fs::exists(path("-")));
+
+    // --image writes the song image: the same events as the source.
+    ASSERT_EQ(songc({"--from-midi", at("drums.mid"), "--patches", bank, "--image", "-o",
+                     at("plain.bin")}),
+              0)
+        << read("stderr");
+    EXPECT_EQ(events(at("plain.bin")), events(at("plain.song")));
 }
 
 TEST_F(MidiConversionExecutable, BadFilesAndCommandLinesEndWithStatusTwo) {
