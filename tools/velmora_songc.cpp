@@ -1,7 +1,12 @@
 // velmora-songc: the song compiler. Turns a song source (or image) into a song
 // image, or into a C++ source holding the image for the executable; turns an
 // image back into song source; and converts songs to and from MIDI files.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -24,7 +29,14 @@ constexpr char kProgram[] = "velmora-songc";
 bool writeFile(const std::string& path, const std::string& bytes, bool text) {
     std::string error;
     if (path == "-") {
-        if (!text && isatty(STDOUT_FILENO)) {
+#ifdef _WIN32
+        // Bytes as they are: no line ends turned into CR LF.
+        _setmode(_fileno(stdout), _O_BINARY);
+        const bool terminal = _isatty(_fileno(stdout)) != 0;
+#else
+        const bool terminal = isatty(STDOUT_FILENO) != 0;
+#endif
+        if (!text && terminal) {
             std::fprintf(stderr, "%s: -o - would write binary data to the terminal\n", kProgram);
             return false;
         }
@@ -66,6 +78,7 @@ int compile(int argc, char** argv) {
     std::string toMidi;
     velmora::MidiImport import;
     bool asIs = false;
+    bool generalMidi = false;
     std::string channelMap;
     std::string programMap;
     std::string drumMap;
@@ -82,9 +95,13 @@ int compile(int argc, char** argv) {
                    "(default: the show's song)")
         ->needs(from);
     app.add_flag("--as-is", asIs,
-                 "with --from-midi: channels, programs and notes as the file has them "
-                 "(files written by --to-midi), not the General MIDI maps")
+                 "with --from-midi: channels, programs and notes as the file has them, not "
+                 "the General MIDI maps (the default for files --to-midi wrote)")
         ->needs(from);
+    app.add_flag("--general-midi", generalMidi,
+                 "with --from-midi: the General MIDI maps even for a file --to-midi wrote")
+        ->needs(from)
+        ->excludes("--as-is");
     app.add_option("--channel-map", channelMap,
                    "with --from-midi: MIDI channel to song channel, as 1=0,5=9,16=drop")
         ->needs(from);
@@ -104,6 +121,9 @@ int compile(int argc, char** argv) {
                  "with --from-midi: MIDI channel 16 plays the speech channel 15")
         ->needs(from);
     app.add_flag("-q,--quiet", import.quiet, "with --from-midi: print only warnings")->needs(from);
+    app.add_flag("--image", import.image,
+                 "with --from-midi: write the song image, more compact than the source")
+        ->needs(from);
     app.add_option("-o,--output", output,
                    "write the song image (or, with --decompile, the source); - is standard output");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
@@ -145,6 +165,7 @@ int compile(int argc, char** argv) {
     if (!fromMidi.empty()) {
         const bool speech = import.maps.speech;
         import.maps = asIs ? velmora::MidiMaps::asIs() : velmora::MidiMaps::generalMidiFile();
+        import.maps.ownFilesAsWritten = !generalMidi;
         import.maps.speech = import.maps.speech || speech;
         std::string error;
         if ((!channelMap.empty() && !velmora::parseChannelMap(channelMap, import.maps, error)) ||
@@ -160,7 +181,7 @@ int compile(int argc, char** argv) {
             fromMidi, import, std::string(kProgram) + ": ", source, report);
         std::fputs(report.c_str(), stderr);
         if (!converted) return kExitUsage;
-        return writeFile(output, source, true) ? 0 : kExitUsage;
+        return writeFile(output, source, !import.image) ? 0 : kExitUsage;
     }
     if (!toMidi.empty()) {
         std::string result;

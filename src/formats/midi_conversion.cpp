@@ -76,16 +76,30 @@ bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
                        const std::string& prefix, std::string& source, std::string& report) {
     SongData song;
     if (!songOfMidi(midiPath, nullptr, options, prefix, song, report)) return false;
-    SourceStyle style;
-    style.heading =
-        "Song source written from " + midiPath + ", with the patches of " +
-        (options.patchesPath.empty() ? std::string("the show's song") : options.patchesPath) + ".";
-    style.barComments = true;
-    std::string text = writeSongSource(song, style);
+    std::string text;
+    if (options.image) {
+        std::vector<uint8_t> image;
+        std::string error;
+        if (!encodeSong(song, image, &error)) {
+            report += prefix + midiPath + ": " + error + '\n';
+            return false;
+        }
+        text.assign(image.begin(), image.end());
+    } else {
+        SourceStyle style;
+        style.heading =
+            "Song source written from " + midiPath + ", with the patches of " +
+            (options.patchesPath.empty() ? std::string("the show's song") : options.patchesPath) +
+            ".";
+        style.barComments = true;
+        text = writeSongSource(song, style);
+    }
     if (text.size() > kMaxSongFileSize) {
-        report += prefix + midiPath + ": the song source would be " + std::to_string(text.size()) +
-                  " bytes, more than the " + std::to_string(kMaxSongFileSize) +
-                  " the tools read back; nothing written (drop channels with --channel-map)\n";
+        report += prefix + midiPath + ": the song " + (options.image ? "image" : "source") +
+                  " would be " + std::to_string(text.size()) + " bytes, more than the " +
+                  std::to_string(kMaxSongFileSize) + " the tools read back; nothing written (" +
+                  (options.image ? "" : "--image writes the compact image; ") +
+                  "--channel-map can drop channels)\n";
         return false;
     }
     source = std::move(text);
@@ -97,8 +111,9 @@ std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
                                                        const std::string& prefix,
                                                        std::string& report, std::string& error) {
     report.clear();
-    auto bytes = readInputFile(path, std::max<uint64_t>(kMaxSongFileSize, kMaxMidiFileSize),
-                               "song or MIDI file", error);
+    // A MIDI file is read under the song's size limit (both are 64 MiB).
+    static_assert(kMaxMidiFileSize == kMaxSongFileSize);
+    auto bytes = readSongFileBytes(path, "song or MIDI file", error);
     if (!bytes) return std::nullopt;
     if (!startsLikeMidiFile(*bytes)) {
         if (!options.patchesPath.empty()) {

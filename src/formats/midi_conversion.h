@@ -17,13 +17,14 @@ struct MidiImport {
     std::string patchesPath;
     MidiMaps maps = MidiMaps::generalMidiFile();
     bool quiet = false;  // the report keeps only its warnings
+    bool image = false;  // convertMidiToSong writes the song image, not its source
 };
 
-// The song source for the MIDI file at midiPath. `report` gets the conversion's
-// report, one line per entry, each beginning with `prefix` and the file's name;
-// on failure it says why. A file whose source would be larger than the tools
-// read back is refused before the source is written, and one with more events
-// than such a source could hold before they are all read.
+// The song source (or, with options.image, the song image) for the MIDI file at
+// midiPath. `report` gets the conversion's report, one line per entry, each
+// beginning with `prefix` and the file's name; on failure it says why. A result
+// larger than the tools read back is refused before anything is written, and a
+// file with more events than a source could hold before they are all read.
 bool convertMidiToSong(const std::string& midiPath, const MidiImport& options,
                        const std::string& prefix, std::string& source, std::string& report);
 

@@ -38,6 +38,9 @@ struct MidiMaps {
     // programs as they are, channel 16 speaking): the form --to-midi writes.
     // true: a General MIDI file, with the default rules below.
     bool generalMidi = false;
+    // With generalMidi: a file that --to-midi wrote (its tracks named "tempo map"
+    // and "channel N") is still read as written, unless this is false.
+    bool ownFilesAsWritten = true;
 
     // Song channel by MIDI channel (index 0 is MIDI channel 1), kMapDrop or
     // kMapDefault. By default MIDI channel n plays song channel n - 1, except that

@@ -74,7 +74,12 @@ public:
             }
             if (std::memcmp(data_ + pos, "MTrk", 4) == 0) {
                 MidiTrack track;
+                if (counts_ != nullptr && !counting_) {
+                    track.events.reserve((*counts_)[result.tracks.size()]);
+                }
+                trackEvents_ = 0;
                 if (!readTrack(pos + 8, pos + 8 + length, track)) return false;
+                if (counting_) counts_->push_back(trackEvents_);
                 result.tracks.push_back(std::move(track));
             }
             pos += 8 + size_t{length};
@@ -149,6 +154,10 @@ private:
             if (++events_ > maxEvents_) {
                 return fail(deltaAt, "more than " + std::to_string(maxEvents_) + " events");
             }
+            if (counting_) {
+                ++trackEvents_;  // only counted: nothing is stored
+                continue;
+            }
             track.events.push_back(std::move(event));
         }
         track.endTick = tick;
@@ -187,7 +196,7 @@ private:
                                  " bytes, only " + std::to_string(end - pos) +
                                  " are left in the track");
         }
-        bytes.assign(reinterpret_cast<const char*>(data_ + pos), length);
+        if (!counting_) bytes.assign(reinterpret_cast<const char*>(data_ + pos), length);
         pos += length;
         return true;
     }
@@ -221,13 +230,34 @@ private:
     size_t maxEvents_;
     size_t events_ = 0;
     bool sawEnd_ = false;
+
+public:
+    // A counting pass reads the file without storing its events and gives each
+    // track's count, which the reading pass then reserves.
+    bool counting_ = false;
+    std::vector<size_t>* counts_ = nullptr;
+
+private:
+    size_t trackEvents_ = 0;
 };
 
 }  // namespace
 
 bool readMidiFile(const uint8_t* data, size_t size, MidiFile& file, std::string* error,
                   size_t maxEvents) {
-    return MidiReader(data, size, error, maxEvents).read(file);
+    if (maxEvents == SIZE_MAX) return MidiReader(data, size, error, maxEvents).read(file);
+    // With a limit, the file is counted first: one beyond it is refused before
+    // its events take any memory, and the events of one within it are stored
+    // without a vector's growth doubling them.
+    std::vector<size_t> counts;
+    MidiReader counter(data, size, error, maxEvents);
+    counter.counting_ = true;
+    counter.counts_ = &counts;
+    MidiFile counted;
+    if (!counter.read(counted)) return false;
+    MidiReader reader(data, size, error, maxEvents);
+    reader.counts_ = &counts;
+    return reader.read(file);
 }
 
 bool loadMidiFile(const std::string& path, MidiFile& file, std::string* error, size_t maxEvents) {

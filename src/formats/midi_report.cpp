@@ -66,6 +66,8 @@ std::string formatReport(const MidiReport& report, const std::string& prefix, bo
          (report.tracks == 1 ? " track, " : " tracks, ") + std::to_string(report.ticksPerQuarter) +
          " ticks per quarter, " +
          (report.generalMidi ? "read as a General MIDI file (--as-is reads it as written)"
+          : report.ownFile   ? "written by velmora-songc --to-midi, so read as written "
+                               "(--general-midi reads it with the maps)"
                              : "read as written"));
     for (int m = 0; m < kMidiChannels; ++m) {
         const MidiChannelReport& c = report.channels[m];

@@ -51,6 +51,7 @@ struct MidiReport {
     size_t tracks = 0;
     uint32_t ticksPerQuarter = 0;
     bool generalMidi = false;
+    bool ownFile = false;       // written by --to-midi, so read as written
     bool hangingEnded = false;  // hanging notes were ended at the song's end
     uint32_t lengthTicks = 0;
     std::array<MidiChannelReport, kMidiChannels> channels;

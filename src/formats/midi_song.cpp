@@ -184,6 +184,21 @@ std::optional<uint8_t> kitProgram(const SongData& patches, const BankFitness& ba
     return std::nullopt;
 }
 
+// A file --to-midi wrote: a tempo track and channel tracks under our names.
+bool isOwnFile(const MidiFile& midi) {
+    if (midi.format != 1 || midi.tracks.empty()) return false;
+    for (size_t t = 0; t < midi.tracks.size(); ++t) {
+        const auto& events = midi.tracks[t].events;
+        if (events.empty() || events.front().status != kMidiMeta ||
+            events.front().type != kMetaTrackName) {
+            return false;
+        }
+        const std::string& name = events.front().bytes;
+        if (t == 0 ? name != kTempoTrackName : name.rfind("channel ", 0) != 0) return false;
+    }
+    return true;
+}
+
 struct Placed {
     uint32_t tick;
     const MidiEvent* event;
@@ -202,11 +217,14 @@ public:
         if (maps.drums) {
             kit_ = maps.drumProgram ? maps.drumProgram : kitProgram(patches, bank_);
         }
+        if (kit_ && !bank_.has(*kit_)) {
+            kitProblem_ = "the bank has no program " + std::to_string(*kit_) + " for the kit";
+            kit_.reset();
+        }
     }
 
     // Decides where each MIDI channel plays before any event is placed.
     void plan(const std::vector<Placed>& merged) {
-        std::array<uint32_t, kMidiChannels> firstNote{};
         std::array<bool, kMidiChannels> programBeforeNote{};
         for (const Placed& p : merged) {
             const MidiEvent& e = *p.event;
@@ -214,7 +232,7 @@ public:
             const int m = e.status & 0x0F;
             MidiChannelReport& channel = report_.channels[m];
             if (isNoteOn(e)) {
-                if (channel.notes++ == 0) firstNote[m] = e.tick;
+                ++channel.notes;
             } else if ((e.status & 0xF0) == kMidiProgram && channel.notes == 0) {
                 programBeforeNote[m] = true;
             }
@@ -240,8 +258,9 @@ public:
         }
         if (drumChannel_ >= 0 && report_.channels[drumChannel_].notes > 0 && !kit_) {
             report_.warnings.push_back(
-                "the patches have no kit (nothing on their channel 4), so the drums are left "
-                "out; name the kit's program with --drum-program");
+                (kitProblem_.empty() ? "the patches have no kit (nothing on their channel 4)"
+                                     : kitProblem_) +
+                ", so the drums are left out; name the kit's program with --drum-program");
         }
     }
 
@@ -504,6 +523,7 @@ private:
     MidiReport& report_;
     BankFitness bank_;
     std::optional<uint8_t> kit_;
+    std::string kitProblem_;
     int drumChannel_ = -1;
     std::vector<std::pair<int, uint8_t>> impliedPrograms_;
     TempoMapBuilder tempoMap_;
@@ -609,8 +629,15 @@ MidiTrack channelTrack(const SongData& song, int c, DroppedEvents& dropped) {
 
 }  // namespace
 
-bool songFromMidi(const MidiFile& midi, const SongData& patches, const MidiMaps& maps,
+bool songFromMidi(const MidiFile& midi, const SongData& patches, const MidiMaps& chosen,
                   SongData& song, MidiReport& report, std::string* error) {
+    MidiMaps maps = chosen;
+    if (maps.generalMidi && maps.ownFilesAsWritten && isOwnFile(midi)) {
+        // Our own files hold the song's channels and programs, not General MIDI's.
+        maps.generalMidi = false;
+        maps.speech = true;
+        report.ownFile = true;
+    }
     std::vector<Placed> merged;
     uint32_t length = 0;
     report.format = midi.format;

@@ -17,6 +17,11 @@ std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::s
     return songFromFileBytes(std::move(*read), path, error);
 }
 
+std::optional<std::vector<uint8_t>> readSongFileBytes(const std::string& path, const char* kind,
+                                                      std::string& error) {
+    return readInputFile(path, kMaxSongFileSize, kind, error);
+}
+
 std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
                                                       const std::string& path, std::string& error) {
     if (bytes.empty()) {

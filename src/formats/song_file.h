@@ -20,7 +20,13 @@ inline constexpr uint64_t kMaxSongFileSize = 64u * 1024u * 1024u;
 // names it; a UTF-8 byte-order mark is passed over.
 std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error);
 
-// The same for bytes already read from path.
+// The bytes of the file at path as loadSongFile reads them (a regular file of at
+// most kMaxSongFileSize bytes), for callers that look at them first; `kind` names
+// the file in messages ("song or MIDI file").
+std::optional<std::vector<uint8_t>> readSongFileBytes(const std::string& path, const char* kind,
+                                                      std::string& error);
+
+// The song in bytes read from path.
 std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
                                                       const std::string& path, std::string& error);
 

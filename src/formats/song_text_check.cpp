@@ -1,7 +1,8 @@
 #include "formats/song_text_check.h"
 
 #include <algorithm>
-#include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 namespace velmora {
 namespace {

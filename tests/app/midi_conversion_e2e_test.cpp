@@ -146,9 +146,22 @@ TEST_F(MidiConversionExecutable, GeneralMidiDrumsDriveTheKitAndThePreviewMatches
     EXPECT_EQ(preview, events(at("plain.song")));
     EXPECT_NE(preview, twoSteps);
 
+    // A file our writer made is read as written, so our example plays as its song.
+    const fs::path example = source_ / "examples" / "small";
+    EXPECT_EQ(events(quoted(example.string() + ".mid") + " --patches " +
+                     quoted(example.string() + ".song")),
+              events(quoted(example.string() + ".song")));
+
     ASSERT_EQ(songc({"--from-midi", at("drums.mid"), "--quiet", "-o", "-"}), 0) << read("stderr");
     EXPECT_EQ(read("stdout").rfind("# Song source written from", 0), 0u) << read("stdout");
     EXPECT_FALSE(fs::exists(path("-")));
+
+    // --image writes the song image: the same events as the source.
+    ASSERT_EQ(songc({"--from-midi", at("drums.mid"), "--patches", bank, "--image", "-o",
+                     at("plain.bin")}),
+              0)
+        << read("stderr");
+    EXPECT_EQ(events(at("plain.bin")), events(at("plain.song")));
 }
 
 TEST_F(MidiConversionExecutable, BadFilesAndCommandLinesEndWithStatusTwo) {

@@ -120,6 +120,16 @@ std::vector<Case> cases() {
                    {{0, {{0, 0, 0}}}, {4, {{0, 4, 0}}}},
                    {"MIDI 5: 1 note -> song channel 0 (moved: song channel 4 is the kit's)",
                     "warning: MIDI 10: 1 drum note without a kit note left out (36 x1)"}});
+    MidiMaps missingKit = gm();
+    missingKit.drumProgram = 9;
+    all.push_back({"a kit program the bank lacks leaves the drums out",
+                   smf(0, 1, 96, {track(hit(9, 36) + hit(0, 60))}),
+                   Bank::Plain,
+                   missingKit,
+                   {{0, {{16, 60, 100}, {32, 60, 0}}}, {4, {}}},
+                   {{4, {}}},
+                   {"warning: the bank has no program 9 for the kit, so the drums are left out; "
+                    "name the kit's program with --drum-program"}});
     all.push_back(
         {"programs choose a patch by family",
          smf(0, 1, 96,

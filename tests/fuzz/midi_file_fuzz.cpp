@@ -42,9 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<uint8_t> written = writeMidiFile(midi);
     MidiFile reread;
     if (!readMidiFile(written.data(), written.size(), reread, &error)) failWith("reread", error);
-    if (!(reread == midi)) failWith("write and read", "the file read back differs");
+    MidiFile played = midi;  // what follows an End of Track is not written back
+    for (MidiTrack& track : played.tracks) track.eventsAfterEnd = 0;
+    if (!(reread == played)) failWith("write and read", "the file read back differs");
 
     static const SongData patches = patchSong();
+    // The General MIDI maps place every event somewhere or count it.
+    SongData mapped;
+    MidiReport report;
+    if (!songFromMidi(midi, patches, MidiMaps::generalMidiFile(), mapped, report, &error)) {
+        if (error.find("the song format cannot hold") == std::string::npos)
+            failWith("mapped conversion refused", error);
+    } else if (formatReport(report, "", false).empty()) {
+        failWith("report", "no report");
+    }
     SongData song;
     DroppedEvents dropped;
     if (!songFromMidi(midi, patches, song, dropped, &error)) {
