@@ -218,6 +218,20 @@ TEST(ParseOptions, HelpGoesToStandardOutputWithStatusZero) {
     }
 }
 
+TEST(ParseOptions, VersionIsOneLineOnStandardOutputWithStatusZero) {
+    // Alone, or among the options of a mode that would otherwise run.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"--wav", "out.wav", "--version"}}) {
+        const ParseResult result = parse(args);
+        EXPECT_FALSE(result.options.has_value());
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_TRUE(result.error.empty());
+        EXPECT_EQ(result.output.rfind("velmora ", 0), 0u) << result.output;
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
+    }
+    EXPECT_NE(parse({"--help"}).output.find("--version"), std::string::npos);
+}
+
 TEST(ParseOptions, ToolModeOptionsReachTheRecord) {
     {
         const auto r = parse({"--frame", " 12.5", "--size", "160x90 ", "--out", "a.png", "--song",

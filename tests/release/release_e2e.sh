@@ -183,6 +183,8 @@ install)
     ;;
 
 package)
+    # scripts/package lints the package when lintian is there; here it must be.
+    command -v lintian >/dev/null || fail "lintian is not installed (scripts/packages lists it)"
     "$source_dir/scripts/package" "$build_dir" >"$work/package.out" 2>"$work/package.err" ||
         fail "scripts/package failed: $(tail -40 "$work/package.err")"
     deb=$(tail -1 "$work/package.out")
