@@ -60,7 +60,8 @@ int compile(int argc, char** argv) {
                    "(default: the show's song)")
         ->needs(from);
     app.add_option("-o,--output", output,
-                   "write the song image (or, with --decompile, the source)");
+                   "write the song image; with --decompile or --from-midi the song source, "
+                   "with --to-midi the MIDI file (without -o or --cpp a song is only checked)");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
         ->needs(cpp);
@@ -81,8 +82,11 @@ int compile(int argc, char** argv) {
         std::fprintf(stderr, "%s: give a song, --from-midi or --to-midi\n", kProgram);
         return kExitUsage;
     }
-    if (output.empty() && cppOutput.empty()) {
-        std::fprintf(stderr, "%s: nothing to write (give -o or --cpp)\n", kProgram);
+    // A song given alone is compiled and checked, and nothing is written; the
+    // conversions exist only for what they write.
+    const bool onlyCheck = !decompile && fromMidi.empty() && toMidi.empty();
+    if (output.empty() && cppOutput.empty() && !onlyCheck) {
+        std::fprintf(stderr, "%s: nothing to write (give -o)\n", kProgram);
         return kExitUsage;
     }
     if (decompile && !cppOutput.empty()) {
@@ -121,6 +125,10 @@ int compile(int argc, char** argv) {
     }
     if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input))) {
         return kExitUsage;
+    }
+    if (output.empty() && cppOutput.empty()) {
+        std::printf("%s: a valid song (an image of %zu bytes)\n", input.c_str(), image->size());
+        return velmora::finishStandardOutput(kProgram, 0);
     }
     return 0;
 }
