@@ -93,5 +93,64 @@ TEST_F(SongExamples, EveryDocumentedSongCompilesAndSounds) {
     }
 }
 
+// scripts/solo-song keeps the named programs and silences every other one, even
+// a patch whose velocity is routed to its gain.
+TEST_F(SongExamples, SoloSongSilencesEveryOtherPatch) {
+    const fs::path source = std::getenv("VELMORA_SOURCE_DIR");
+    std::ofstream(path("velocity.song")) << R"(song
+  ticks_per_quarter 128
+  tempo 0 500000 4/4
+globals
+  master_low_pass 127
+  delay_wet 64
+  delay_feedback 64
+  delay_mod_phase 64
+patch 0
+  pan 64
+  transpose 64
+  osc1_waveform 3
+  osc1_coarse 64
+  osc1_fine 64
+  osc1_level 100
+  amp_env_sustain 127
+  amp_env_sustain_slope 64
+  amp_env_release 60
+  route velocity 127 amp_env_gain
+  route controller_7 127 output_level
+  delay_wet 64
+  delay_feedback 64
+  delay_mod_phase 64
+  polyphony 2
+patch 1
+channel 0
+  program 0 0
+  hit 0 60 120 256
+)";
+    struct Case {
+        const char* programs;
+        bool sounds;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"1", false}, Case{"1 2", false}}) {
+        SCOPED_TRACE(c.programs);
+        std::string arguments = "'";
+        arguments += (source / "scripts" / "solo-song").string();
+        arguments += "' '";
+        arguments += path("velocity.song");
+        arguments += "' ";
+        arguments += c.programs;
+        ASSERT_EQ(runProgram("/bin/bash", arguments), 0);
+        fs::copy_file(path("stdout"), path("solo.song"), fs::copy_options::overwrite_existing);
+        ASSERT_EQ(run("--song '" + path("solo.song") + "' --wav '" + path("solo.wav") +
+                      "' --seconds 2"),
+                  0)
+            << read("stderr");
+        if (c.sounds) {
+            EXPECT_GT(peakOf(path("solo.wav")), 1000);
+        } else {
+            EXPECT_EQ(peakOf(path("solo.wav")), 0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora::testing
