@@ -125,7 +125,9 @@ int compile(int argc, char** argv) {
                  "with --from-midi: write the song image, more compact than the source")
         ->needs(from);
     app.add_option("-o,--output", output,
-                   "write the song image (or, with --decompile, the source); - is standard output");
+                   "write the song image; with --decompile or --from-midi the song source, "
+                   "with --to-midi the MIDI file; - is standard output (without -o or --cpp "
+                   "a song is only checked)");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
         ->needs(cpp);
@@ -152,8 +154,11 @@ int compile(int argc, char** argv) {
         std::fprintf(stderr, "%s: give a song, --from-midi or --to-midi\n", kProgram);
         return kExitUsage;
     }
-    if (output.empty() && cppOutput.empty()) {
-        std::fprintf(stderr, "%s: nothing to write (give -o or --cpp)\n", kProgram);
+    // A song given alone is compiled and checked, and nothing is written; the
+    // conversions exist only for what they write.
+    const bool onlyCheck = !decompile && fromMidi.empty() && toMidi.empty();
+    if (output.empty() && cppOutput.empty() && !onlyCheck) {
+        std::fprintf(stderr, "%s: nothing to write (give -o)\n", kProgram);
         return kExitUsage;
     }
     if (decompile && !cppOutput.empty()) {
@@ -211,6 +216,10 @@ int compile(int argc, char** argv) {
     }
     if (!cppOutput.empty() && !writeFile(cppOutput, cppSource(*image, symbol, input), true)) {
         return kExitUsage;
+    }
+    if (output.empty() && cppOutput.empty()) {
+        std::printf("%s: a valid song (an image of %zu bytes)\n", input.c_str(), image->size());
+        return velmora::finishStandardOutput(kProgram, 0);
     }
     return 0;
 }

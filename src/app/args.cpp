@@ -141,7 +141,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     std::vector<std::string> positionals;
     auto* positional =
         app.add_option("WIDTH HEIGHT FULLSCREEN", positionals,
-                       "render width and height in pixels, full screen unless the third is 0")
+                       "picture width and height in pixels (default: the desktop's size), full "
+                       "screen unless the third is 0")
             ->type_name("");
 
     Options options;
@@ -200,7 +201,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     auto* start = app.add_option("--start", startSeconds, "play the live show from show time S")
                       ->type_name("S");
     auto* scale = app.add_option("--scale", options.scale,
-                                 "render every pass at F x the size, scaled up (0.1 to 1)")
+                                 "render every pass at F x the size, scaled up (0.1 to 1; the show "
+                                 "chooses one on a slow renderer when it is not given)")
                       ->type_name("F");
     auto* avOffset =
         app.add_option("--av-offset", options.avOffsetMs,

@@ -6,17 +6,22 @@
 // `#` starts a comment. Numbers are decimal; times are ticks ("3007") or
 // bar:beat:tick ("6:4:63": bar and beat count from 1, beats are quarters, and bars
 // follow the time signatures of the tempo map: a bar of 7/8 lasts three and a
-// half quarters, so its fourth beat is half as long).
+// half quarters, so its fourth beat is half as long). docs/song-format.md is the full
+// reference: every statement, every patch and global byte with its range and
+// neutral value, the route sources, speech, limits, and examples that compile and
+// sound. Unset bytes are 0, which is silent for the gains and off-centre for pan,
+// transpose and tuning, so the summary below sets only a few of each:
 //
 //   song
 //     ticks_per_quarter 128
 //     length 78319                      # the song's last tick (default: last event)
 //     tempo 0 371519 4/4 8              # time, us per quarter, signature, spare byte
 //   globals
-//     reverb_decay 90                   # the 22 global bytes by name (others 0)
+//     master_low_pass 127               # the 22 global bytes by name (others 0)
 //     extra 0                           # bytes stored after the 22
 //   patch 0                             # programs 0, 1, 2, ... in order
 //     osc1_waveform 1                   # patch bytes by name (others 0)
+//     amp_env_gain 127
 //     polyphony 4
 //     route controller_7 127 output_level
 //   speech
@@ -24,7 +29,7 @@
 //   pattern beat 512                    # name, length in ticks
 //     hit 0 36 100 47                   # note on at 0, off 47 ticks later
 //   channel 4
-//     program 0 1                       # time, program
+//     program 0 0                       # time, program (one the song has a patch for)
 //     controller 1 7 100                # time, controller 1..7, value
 //     bend 1 0 64                       # time, low byte, high byte
 //     note 3007 36 100                  # time, note, velocity (0 = note-off)

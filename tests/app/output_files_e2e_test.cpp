@@ -251,7 +251,7 @@ TEST_F(OutputFilesExecutable, TheSongCompilerRefusesBadCommandLinesWithStatusTwo
     const std::string cases[] = {
         "",                                      // no input
         song + out + " --bogus",                 // unknown option
-        song,                                    // nothing to write
+        "--decompile " + song,                   // nothing to write
         song + out + " --symbol kSong",          // --symbol without --cpp
         "'" + path("missing.song") + "'" + out,  // an input that does not exist
     };
@@ -260,6 +260,21 @@ TEST_F(OutputFilesExecutable, TheSongCompilerRefusesBadCommandLinesWithStatusTwo
         EXPECT_FALSE(read("stderr").empty()) << arguments;
         EXPECT_FALSE(fs::exists(path("out.bin"))) << arguments;
     }
+}
+
+// A song given alone is compiled and checked: status 0 and a line saying so for
+// a good one, 2 and the line of the fault for a bad one; nothing is written.
+TEST_F(OutputFilesExecutable, TheSongCompilerChecksASongGivenAlone) {
+    const fs::path good = fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "data" / "velmora.song";
+    EXPECT_EQ(runProgram(songCompiler_, "'" + good.string() + "'"), 0) << read("stderr");
+    EXPECT_NE(read("stdout").find("velmora.song: a valid song"), std::string::npos)
+        << read("stdout");
+    std::ofstream(path("bad.song")) << "patch 0\nchannel 0\n  note 0 60 128\n";
+    EXPECT_EQ(runProgram(songCompiler_, "'" + path("bad.song") + "'"), 2);
+    EXPECT_NE(read("stderr").find("bad.song:3: velocity must be 0..127"), std::string::npos)
+        << read("stderr");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3)
+        << "only bad.song, stdout and stderr";
 }
 
 // Standard output is an output like any other: when what was printed cannot be
