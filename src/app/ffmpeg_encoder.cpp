@@ -235,23 +235,50 @@ bool FfmpegEncoder::writeFrame(const uint8_t* rgb, std::string* error) {
 bool FfmpegEncoder::finish(std::string* error) {
     closeFd(videoFd_);
     if (audioThread_.joinable()) audioThread_.join();
+    // ffmpeg may take long to finish the file, or never: a stop asked for while
+    // it works ends it, as it would at any other moment of the capture.
     int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t reaped = ::waitpid(pid_, &status, WNOHANG);
+        if (reaped == pid_) break;
+        if (reaped < 0 && errno != EINTR) {
+            *error = std::string("cannot wait for ffmpeg: ") + std::strerror(errno);
+            kill();
+            return false;
+        }
+        if (stop_ && stop_()) {
+            kill();
+            *error = "stopped";
+            return false;
+        }
+        // A signal cuts the wait short.
+        ::poll(nullptr, 0, kPollMs);
     }
     pid_ = -1;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && audioWritten_) return true;
+    // ffmpeg's own verdict first: a failed ffmpeg explains why the sound or the
+    // frames did not all go in.
     if (WIFSIGNALED(status)) {
         *error = "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
-    } else if (!audioWritten_) {
-        *error = "ffmpeg did not take all of the sound";
-    } else {
-        *error = "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status));
+        return false;
     }
-    return false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *error = "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status));
+        return false;
+    }
+    if (!audioWritten_) {
+        *error = "ffmpeg exited (status 0) before it took all of the sound";
+        return false;
+    }
+    return true;
 }
 
 void FfmpegEncoder::kill() {
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
+    // ffmpeg runs in a process group of its own, led by it: the whole group goes,
+    // whatever ffmpeg started.
+    if (pid_ > 0) {
+        ::kill(-pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
+    }
     // With ffmpeg gone the feeding thread's next write fails at once.
     closeFd(videoFd_);
     if (audioThread_.joinable()) audioThread_.join();

@@ -183,6 +183,7 @@ int runVideo(const Options& options) {
     CaptureProgress progress(frameCount, stderr, ::isatty(STDERR_FILENO) == 1);
     FrameGridSync grid(music, from, fps);
     std::vector<uint8_t> rgb;
+    int64_t framesTaken = 0;
     for (int64_t k = 0; k < frameCount; ++k) {
         // Frame k reads the tables as frame k - 1's update left them.
         grid.updateThrough(k - 1);
@@ -190,23 +191,45 @@ int runVideo(const Options& options) {
         show->draw(grid.frameNs(k), &sync);
         toTopDownRgb(show->pixels(), settings.width, settings.height, rgb);
         if (stopSignal != 0 || !encoder->writeFrame(rgb.data(), &error)) break;
-        progress.framesDone(k + 1);
+        framesTaken = k + 1;
+        progress.framesDone(framesTaken);
     }
+    // Even after a refused frame ffmpeg is waited for: its exit status says why.
+    const bool finished = stopSignal == 0 && encoder->finish(&error);
     if (stopSignal != 0) {
         encoder.reset();
         output->discard();
         return endByStopSignal();
     }
-    if (!encoder->finish(&error)) {
+    if (!finished) {
         // A full disk under ffmpeg is an output that cannot be written, like any other.
         std::string why;
         if (output->refusesMoreBytes(&why)) return fail(kExitUsage, why);
         return fail(kExitEnvironment, error);
     }
+    if (framesTaken < frameCount) {
+        return fail(kExitEnvironment, "ffmpeg exited (status 0) after taking " +
+                                          std::to_string(framesTaken) + " of " +
+                                          std::to_string(frameCount) + " frames; no file written");
+    }
     encoder.reset();
     struct stat written {};
     const uint64_t bytes = ::fstat(output->fd(), &written) == 0 ? written.st_size : 0;
-    if (!output->commit(&error)) return fail(kExitUsage, error);
+    // The signals wait while the file goes into place: one that came before is
+    // honoured, and none can remove the file halfway through the rename.
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    sigset_t previous;
+    ::sigprocmask(SIG_BLOCK, &stops, &previous);
+    if (stopSignal != 0) {
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        output->discard();
+        return endByStopSignal();
+    }
+    const bool committed = output->commit(&error);
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (!committed) return fail(kExitUsage, error);
     progress.summary(path, fps, bytes);
     return kExitOk;
 }
