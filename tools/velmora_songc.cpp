@@ -10,6 +10,7 @@
 #include "formats/song_source.h"
 #include "platform/exit_status.h"
 #include "platform/output_file.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -128,5 +129,6 @@ int compile(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::openClosedStandardDescriptors();
     return velmora::runGuarded(kProgram, [&] { return compile(argc, argv); });
 }

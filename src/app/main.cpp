@@ -4,6 +4,7 @@
 #include "app/args.h"
 #include "app/modes.h"
 #include "platform/exit_status.h"
+#include "platform/standard_descriptors.h"
 
 namespace {
 
@@ -27,5 +28,6 @@ int runMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::openClosedStandardDescriptors();
     return velmora::runGuarded("velmora", [&] { return runMode(argc, argv); });
 }

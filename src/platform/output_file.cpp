@@ -15,6 +15,8 @@
 #include <ctime>
 #include <iterator>
 
+#include "platform/stale_temporaries.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------
@@ -170,6 +172,18 @@ bool checkFolder(const std::string& path, const std::string& folder, std::string
     return true;
 }
 
+std::string temporaryExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
+    if (extension.size() > 16) extension.clear();
+    return extension;
+}
+
+// Short enough for any file system's name limit whatever the target's length.
+std::string temporaryStem(const std::string& name) {
+    return name.substr(0, 200);
+}
+
 // A hidden name beside the target that keeps the target's extension (so a writer
 // that guesses the format from the name still guesses right).
 std::string temporaryName(const std::string& folder, const std::string& name, unsigned attempt) {
@@ -183,12 +197,8 @@ std::string temporaryName(const std::string& folder, const std::string& name, un
         suffix += kDigits[mix % 36];
         mix /= 36;
     }
-    const size_t dot = name.rfind('.');
-    std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
-    if (extension.size() > 16) extension.clear();
-    // Short enough for any file system's name limit whatever the target's length.
-    const std::string stem = name.substr(0, 200);
-    return (folder == "/" ? "" : folder) + "/." + stem + "-" + suffix + extension;
+    return (folder == "/" ? "" : folder) + "/." + temporaryStem(name) + "-" + suffix +
+           temporaryExtension(name);
 }
 
 }  // namespace
@@ -207,6 +217,9 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
     const std::string folder = folderOf(target);
     if (!checkFolder(path, folder, error)) return nullptr;
 
+    // What an earlier run killed outright left for this target goes first.
+    removeStaleTemporaries(folder, temporaryStem(nameOf(target)),
+                           temporaryExtension(nameOf(target)));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string tempPath = temporaryName(folder, nameOf(target), attempt);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -217,6 +230,7 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
                                       : std::string(std::strerror(errno)));
             return nullptr;
         }
+        holdTemporary(fd);
         const int slot = registerTemporaryFile(tempPath);
         // The replacement keeps the permissions of the file it replaces.
         if (exists) ::fchmod(fd, existing.st_mode & 07777);
