@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "app/dev_title.h"
@@ -26,25 +25,6 @@ bool isFolder(const std::string& path) {
 
 double millisecondsSince(int64_t startNs) {
     return static_cast<double>(Clock::now() - startNs) / 1.0e6;
-}
-
-// Wall-clock nanoseconds, the time base of file modification times.
-int64_t wallNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// When the latest of the files was saved, in wall-clock nanoseconds.
-int64_t savedNs(const std::vector<std::string>& paths) {
-    int64_t latest = 0;
-    for (const std::string& path : paths) {
-        struct stat info {};
-        if (stat(path.c_str(), &info) != 0) continue;
-        latest =
-            std::max(latest, int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec);
-    }
-    return latest;
 }
 
 std::string millisecondsText(int64_t ns) {
@@ -150,6 +130,8 @@ void DevLayer::report(const std::string& line) const {
 
 void DevLayer::afterPump() {
     for (const KeyPress& press : presses_) applyTransportKey(*transport_, press);
+    if (!presses_.empty() || window_->pictureChanged) changed_ = true;
+    window_->pictureChanged = false;
     presses_.clear();
     const int64_t nowNs = Clock::now();
     if (nowNs >= nextPollNs_) {
@@ -171,6 +153,10 @@ void DevLayer::reloadChangedFiles() {
             stageChanges.push_back(path);
         }
     }
+    changed_ = true;
+    // The time to the first frame is counted from here, when the change was
+    // seen: a file's own time can be anything (a copy or a move keeps it).
+    changeSeenNs_ = Clock::now();
     if (!stageChanges.empty()) rebuildPasses(stageChanges);
     if (songChanged) reloadSong();
     // The title shows the outcome at once, not at its next turn.
@@ -208,7 +194,7 @@ void DevLayer::rebuildPasses(const std::vector<std::string>& changed) {
                        std::to_string(static_cast<int>(millisecondsSince(startNs))) + " ms");
                 // The driver finishes compiling at the first draw: the time
                 // to the picture is taken when the next frame is done.
-                rebuiltSaveNs_ = std::max(rebuiltSaveNs_, savedNs(changed));
+                if (rebuiltSeenNs_ == 0) rebuiltSeenNs_ = changeSeenNs_;
             } catch (const dudarud::BuildError& buildError) {
                 std::string log = describe(buildError);
                 while (!log.empty() && log.back() == '\n') log.pop_back();
@@ -242,7 +228,7 @@ void DevLayer::reloadSong() {
     // device latency later, is the first sound of it.
     report("song reloaded in " + std::to_string(static_cast<int>(millisecondsSince(startNs))) +
            " ms, at show time " + std::to_string(showMs) + " ms, " +
-           millisecondsText(wallNs() - savedNs({songPath_})) + " after the save; " +
+           millisecondsText(Clock::now() - changeSeenNs_) + " after the change was seen; " +
            describeTables(*music_));
 }
 
@@ -254,11 +240,26 @@ void DevLayer::beforeDraw() {
 
 void DevLayer::afterDraw() {
     transportMusic_->afterDraw(frameShowNs_ / 1'000'000);
-    if (rebuiltSaveNs_ != 0) {
-        report("the first frame with it was done " + millisecondsText(wallNs() - rebuiltSaveNs_) +
-               " after the save");
-        rebuiltSaveNs_ = 0;
+    if (rebuiltSeenNs_ != 0) {
+        report("the first frame with it was done " +
+               millisecondsText(Clock::now() - rebuiltSeenNs_) + " after the change was seen");
+        rebuiltSeenNs_ = 0;
     }
+}
+
+bool DevLayer::frameWanted() const {
+    return changed_ || !transport_->paused();
+}
+
+bool DevLayer::takeFrameWanted() {
+    const bool wanted = frameWanted();
+    changed_ = false;
+    return wanted;
+}
+
+int32_t DevLayer::idleWaitMs() const {
+    const int64_t untilPollNs = std::min(nextPollNs_, nextTitleNs_) - Clock::now();
+    return static_cast<int32_t>(std::clamp<int64_t>(untilPollNs / 1'000'000 + 1, 1, kPollNs / 1'000'000));
 }
 
 void DevLayer::updateTitle(int64_t nowNs) {
@@ -280,7 +281,9 @@ void DevLayer::updateTitle(int64_t nowNs) {
     status.problem = !songProblem_.empty()   ? songProblem_
                      : passProblems_.empty() ? std::string()
                                              : passProblems_.begin()->second;
-    window_->setTitle(devTitle(status));
+    std::string title = devTitle(status);
+    if (title != title_) window_->setTitle(title);
+    title_ = std::move(title);
 }
 
 std::string describeTables(const Music& music) {

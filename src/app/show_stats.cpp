@@ -8,21 +8,33 @@
 namespace velmora {
 
 void FrameStats::add(size_t scene, int64_t frameNs) {
-    if (scene < frameNs_.size()) frameNs_[scene].push_back(frameNs);
+    if (scene >= scenes_.size()) return;
+    Scene& stats = scenes_[scene];
+    if (stats.counts.empty()) stats.counts.assign(kLongestNs / kStepNs + 1, 0);
+    const int64_t ns = std::clamp<int64_t>(frameNs, 0, kLongestNs);
+    ++stats.counts[static_cast<size_t>(ns / kStepNs)];
+    ++stats.frames;
+    stats.totalNs += frameNs;
 }
 
 FrameStats::Summary FrameStats::summary(size_t scene) const {
     Summary summary;
-    if (scene >= frameNs_.size() || frameNs_[scene].empty()) return summary;
-    std::vector<int64_t> sorted = frameNs_[scene];
-    std::sort(sorted.begin(), sorted.end());
-    int64_t totalNs = 0;
-    for (int64_t ns : sorted) totalNs += ns;
-    summary.frames = static_cast<int64_t>(sorted.size());
-    summary.meanFps = totalNs > 0 ? summary.frames * 1e9 / static_cast<double>(totalNs) : 0.0;
-    // Nearest rank: the smallest time that at least 95% of the frames keep to.
-    const size_t rank = (sorted.size() * 95 + 99) / 100;
-    summary.p95FrameMs = sorted[rank - 1] / 1e6;
+    if (scene >= scenes_.size() || scenes_[scene].frames == 0) return summary;
+    const Scene& stats = scenes_[scene];
+    summary.frames = stats.frames;
+    summary.meanFps =
+        stats.totalNs > 0 ? summary.frames * 1e9 / static_cast<double>(stats.totalNs) : 0.0;
+    // Nearest rank: the smallest time that at least 95% of the frames keep to,
+    // to the step it was counted in.
+    const int64_t rank = (stats.frames * 95 + 99) / 100;
+    int64_t seen = 0;
+    for (size_t step = 0; step < stats.counts.size(); ++step) {
+        seen += stats.counts[step];
+        if (seen >= rank) {
+            summary.p95FrameMs = static_cast<double>(static_cast<int64_t>(step) * kStepNs) / 1e6;
+            break;
+        }
+    }
     return summary;
 }
 

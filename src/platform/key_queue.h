@@ -35,7 +35,10 @@ struct KeyPress {
 void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses);
 
 // Drains SDL's event queue into `keys`, and key presses into `presses` when given.
-void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses = nullptr);
+// pictureChanged, when given, is set when the window was exposed, resized or shown
+// again (its picture must be drawn anew).
+void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses = nullptr,
+                   bool* pictureChanged = nullptr);
 
 // The frame loop's key check: takes every queued key, leaving the queue empty,
 // and answers whether an Escape release was among them. The others are discarded.

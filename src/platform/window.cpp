@@ -163,7 +163,11 @@ Window::~Window() {
 }
 
 void Window::pump() {
-    pumpKeyEvents(keys, keyPresses);
+    pumpKeyEvents(keys, keyPresses, &pictureChanged);
+}
+
+void Window::waitForEvent(int32_t timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
 void Window::setTitle(const std::string& title) {

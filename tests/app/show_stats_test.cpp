@@ -37,6 +37,23 @@ TEST(FrameStats, SummarisesEachScenesFrames) {
     EXPECT_EQ(framesOf(3, 0).summary(7).frames, 0);
 }
 
+// Counted in steps, not kept one by one: a frame time is its step's start, a
+// frame beyond the longest step counts there, and the mean keeps exact time.
+TEST(FrameStats, FrameTimesAreCountedInStepsAndTheMeanStaysExact) {
+    FrameStats stats(1);
+    for (int i = 0; i < 94; ++i) stats.add(0, 10 * kMs + 4'000);
+    for (int i = 0; i < 6; ++i) stats.add(0, 16 * kMs + 9'999);
+    FrameStats::Summary s = stats.summary(0);
+    EXPECT_DOUBLE_EQ(s.p95FrameMs, 16.0);
+    EXPECT_NEAR(s.meanFps, 100 * 1e9 / (94 * (10 * kMs + 4'000) + 6 * (16 * kMs + 9'999)), 1e-9);
+
+    FrameStats stalls(1);
+    for (int i = 0; i < 10; ++i) stalls.add(0, 3'000 * kMs);
+    s = stalls.summary(0);
+    EXPECT_DOUBLE_EQ(s.p95FrameMs, static_cast<double>(FrameStats::kLongestNs) / kMs);
+    EXPECT_DOUBLE_EQ(s.meanFps, 1.0 / 3.0);
+}
+
 TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
     const FrameStats stats = framesOf(95, 5);
     AudioLoad load;
