@@ -60,8 +60,11 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
 }
 
 std::optional<StageText> DevLayer::loadStage(const std::string& file, std::string* error) {
-    auto stage = stageFiles_->load(file, error);
-    if (stage) stageParts_[file] = stage->files;
+    std::vector<std::string> tried;
+    auto stage = stageFiles_->load(file, error, &tried);
+    // A failed stage's files are watched too, the one that failed included:
+    // creating a missing include is an edit like any other.
+    stageParts_[file] = stage ? stage->files : tried;
     return stage;
 }
 
