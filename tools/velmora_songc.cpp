@@ -11,6 +11,7 @@
 #include "platform/exit_status.h"
 #include "platform/output_file.h"
 #include "platform/standard_descriptors.h"
+#include "cpp_identifier.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ int compile(int argc, char** argv) {
                    "write the song image (or, with --decompile, the source)");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
-        ->needs(cpp);
+        ->needs(cpp)
+        ->check(velmora::cppIdentifierCheck());
     app.add_flag("--decompile", decompile, "turn a song image into song source")
         ->excludes(from)
         ->excludes(to);

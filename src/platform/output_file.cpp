@@ -111,6 +111,14 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    return "something that is no regular file";
+}
+
 // Fills *target with the file to replace (a link's destination) or says why not.
 bool checkTarget(std::string* target, struct stat* existing, bool* exists, std::string* error) {
     const std::string path = *target;
@@ -129,6 +137,15 @@ bool checkTarget(std::string* target, struct stat* existing, bool* exists, std::
         if (resolved == nullptr) {
             if (errno != ENOENT) {
                 *error = "cannot write " + quoted(path) + ": " + std::strerror(errno);
+                return false;
+            }
+            // A link into /proc (/dev/stdout) leads to something without a
+            // name: a pipe, a socket, a terminal.
+            struct stat reached {};
+            if (::stat(path.c_str(), &reached) == 0) {
+                *error = "cannot write " + quoted(path) + ": it leads to " +
+                         kindOf(reached.st_mode) +
+                         ", not a file; output is written only to files";
                 return false;
             }
             *error = "cannot write " + quoted(path) + ": it is a link to a missing file";
