@@ -9,6 +9,7 @@
 #   song: change the song file (the note tables follow), then break it.
 #   keys: pause, seeks, scene jumps and the loop, as the title reports them.
 #   tree: a folder that is no source tree is refused before any window opens.
+#   include: a missing include is named and watched for; a pipe is refused.
 #   idle: paused, the show sleeps until something changes.
 set -u
 velmora=$1
@@ -203,6 +204,28 @@ keys)
     wait_title '[0-9] fps"$' 10
     keys Home
     wait_title '\| intro ' 10
+    end_dev
+    ;;
+include)
+    # An include of a file that is not there yet: the title names it, and
+    # creating it is an edit. An include of a pipe is refused at once, and
+    # the show goes on (reading it would wait for a writer for ever).
+    start_dev
+    pause_in_graveyard
+    stage=$tree/src/shaders/grave_scene_post.glsl
+    line=$(grep -n '^#include "post.glsl"' "$stage" | cut -d: -f1)
+    [ -n "$line" ] || fail "grave_scene_post.glsl no longer includes post.glsl"
+    sed -i "${line}s/^/#include \"later_helpers.glsl\"\n/" "$stage"
+    wait_log "graveScenePost keeps its last good program: grave_scene_post\.glsl:$line: later_helpers\.glsl: no such file" 30
+    wait_title "later_helpers\.glsl: no such file" 10
+    echo "// helpers to come" >"$tree/src/shaders/later_helpers.glsl"
+    wait_log "rebuilt graveScenePost" 30
+    wait_title '\| paused"$' 10
+    mkfifo "$tree/src/shaders/pipe.glsl"
+    sed -i "${line}s/later_helpers/pipe/" "$stage"
+    wait_log "grave_scene_post\.glsl:$line: pipe\.glsl: is not a regular file" 30
+    keys Right
+    wait_title '\| 18\.[0-9]+ s \| graveyard' 10
     end_dev
     ;;
 idle)
