@@ -262,7 +262,8 @@ bool DevLayer::takeFrameWanted() {
 
 int32_t DevLayer::idleWaitMs() const {
     const int64_t untilPollNs = std::min(nextPollNs_, nextTitleNs_) - Clock::now();
-    return static_cast<int32_t>(std::clamp<int64_t>(untilPollNs / 1'000'000 + 1, 1, kPollNs / 1'000'000));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(untilPollNs / 1'000'000 + 1, 1, kPollNs / 1'000'000));
 }
 
 void DevLayer::updateTitle(int64_t nowNs) {

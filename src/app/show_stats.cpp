@@ -7,12 +7,30 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr size_t kFineSteps = FrameStats::kFineNs / FrameStats::kFineStepNs;
+constexpr size_t kSteps =
+    kFineSteps + (FrameStats::kLongestNs - FrameStats::kFineNs) / FrameStats::kCoarseStepNs + 1;
+
+size_t stepOf(int64_t ns) {
+    if (ns < FrameStats::kFineNs) return static_cast<size_t>(ns / FrameStats::kFineStepNs);
+    return kFineSteps + static_cast<size_t>((ns - FrameStats::kFineNs) / FrameStats::kCoarseStepNs);
+}
+
+int64_t stepStartNs(size_t step) {
+    if (step < kFineSteps) return static_cast<int64_t>(step) * FrameStats::kFineStepNs;
+    return FrameStats::kFineNs +
+           static_cast<int64_t>(step - kFineSteps) * FrameStats::kCoarseStepNs;
+}
+
+}  // namespace
+
 void FrameStats::add(size_t scene, int64_t frameNs) {
     if (scene >= scenes_.size()) return;
     Scene& stats = scenes_[scene];
-    if (stats.counts.empty()) stats.counts.assign(kLongestNs / kStepNs + 1, 0);
-    const int64_t ns = std::clamp<int64_t>(frameNs, 0, kLongestNs);
-    ++stats.counts[static_cast<size_t>(ns / kStepNs)];
+    if (stats.counts.empty()) stats.counts.assign(kSteps, 0);
+    ++stats.counts[stepOf(std::clamp<int64_t>(frameNs, 0, kLongestNs))];
     ++stats.frames;
     stats.totalNs += frameNs;
 }
@@ -31,7 +49,7 @@ FrameStats::Summary FrameStats::summary(size_t scene) const {
     for (size_t step = 0; step < stats.counts.size(); ++step) {
         seen += stats.counts[step];
         if (seen >= rank) {
-            summary.p95FrameMs = static_cast<double>(static_cast<int64_t>(step) * kStepNs) / 1e6;
+            summary.p95FrameMs = static_cast<double>(stepStartNs(step)) / 1e6;
             break;
         }
     }
@@ -46,8 +64,9 @@ std::string formatStats(const FrameStats& frames, const std::vector<std::string>
         const FrameStats::Summary s = frames.summary(i);
         std::snprintf(line, sizeof line,
                       "velmora: stats: scene %zu (%s): %" PRId64
-                      " frames, %.1f fps mean, 95th percentile frame time %.1f ms\n",
-                      i + 1, sceneNames[i].c_str(), s.frames, s.meanFps, s.p95FrameMs);
+                      " frame%s, %.1f fps mean, 95th percentile frame time %.1f ms\n",
+                      i + 1, sceneNames[i].c_str(), s.frames, s.frames == 1 ? "" : "s", s.meanFps,
+                      s.p95FrameMs);
         text += line;
     }
     if (audio == nullptr) {

@@ -18,11 +18,14 @@ public:
         double p95FrameMs = 0.0;  // 95 in 100 frames took this long or less
     };
 
-    // Frame times are counted in steps of kStepNs up to kLongestNs; a longer
-    // frame counts as kLongestNs. The memory stays the same however long the
-    // show runs (an authoring session may run for hours).
-    static constexpr int64_t kStepNs = 10'000;
-    static constexpr int64_t kLongestNs = 1'000'000'000;
+    // Frame times are counted in steps: kFineStepNs up to kFineNs, then
+    // kCoarseStepNs up to kLongestNs; a longer frame counts as kLongestNs. The
+    // memory stays the same however long the show runs (an authoring session
+    // may run for hours).
+    static constexpr int64_t kFineStepNs = 10'000;
+    static constexpr int64_t kFineNs = 100'000'000;
+    static constexpr int64_t kCoarseStepNs = 1'000'000;
+    static constexpr int64_t kLongestNs = 60'000'000'000;
 
     explicit FrameStats(size_t sceneCount) : scenes_(sceneCount) {}
 
@@ -34,7 +37,7 @@ private:
     struct Scene {
         int64_t frames = 0;
         int64_t totalNs = 0;
-        std::vector<uint32_t> counts;  // frames per step of kStepNs, made on first use
+        std::vector<uint32_t> counts;  // frames per step, made on first use
     };
     std::vector<Scene> scenes_;
 };

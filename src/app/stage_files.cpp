@@ -102,7 +102,8 @@ bool StageFiles::expand(const std::string& path, int depth, bool lineMarks, Stag
             continue;
         }
         if (depth + 1 > kMaxIncludeDepth) {
-            *error = shownName(path) + ":" + std::to_string(lineNumber) + ": includes nest too deep";
+            *error =
+                shownName(path) + ":" + std::to_string(lineNumber) + ": includes nest too deep";
             return false;
         }
         // Source string n for the included text, then back to this file at

@@ -144,8 +144,7 @@ bool checkTarget(std::string* target, struct stat* existing, bool* exists, std::
             struct stat reached {};
             if (::stat(path.c_str(), &reached) == 0) {
                 *error = "cannot write " + quoted(path) + ": it leads to " +
-                         kindOf(reached.st_mode) +
-                         ", not a file; output is written only to files";
+                         kindOf(reached.st_mode) + ", not a file; output is written only to files";
                 return false;
             }
             *error = "cannot write " + quoted(path) + ": it is a link to a missing file";

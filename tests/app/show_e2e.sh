@@ -114,7 +114,7 @@ stats)
     wait_exit "$pid" 60
     [ "$status" = 0 ] || fail "exit status after Escape: $status"
     sed 's/^/  stdout: /' "$work/out"
-    frames() { sed -n "s/^velmora: stats: scene $1 ([a-zA-Z]*): \([0-9]*\) frames, .* fps mean, 95th percentile frame time .* ms$/\1/p" "$work/out"; }
+    frames() { sed -n "s/^velmora: stats: scene $1 ([a-zA-Z]*): \([0-9]*\) frames\?, .* fps mean, 95th percentile frame time .* ms$/\1/p" "$work/out"; }
     [ "$(frames 1)" = 0 ] || fail "the intro, never shown, drew frames: '$(frames 1)'"
     [ "$(frames 2)" -gt 0 ] 2>/dev/null || fail "no graveyard frames: '$(frames 2)'"
     [ "$(frames 3)" -gt 0 ] 2>/dev/null || fail "no corridor frames: '$(frames 3)'"

@@ -61,8 +61,8 @@ protected:
         const std::string out = (folder_ / "embedded.cpp").string();
         const std::string command = std::string("'") + VELMORA_CMAKE_COMMAND + "' -DIN='" +
                                     (folder_ / stage).string() + "' -DOUT='" + out +
-                                    "' -DNAME=stage -DNAMESPACE=test -P '" +
-                                    VELMORA_EMBED_SCRIPT + "' >/dev/null 2>&1";
+                                    "' -DNAME=stage -DNAMESPACE=test -P '" + VELMORA_EMBED_SCRIPT +
+                                    "' >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) return "(the build refused it)";
         std::ifstream in(out, std::ios::binary);
         std::ostringstream text;
@@ -97,7 +97,8 @@ TEST_F(StageIncludesScript, BuildAndDevExpandEveryFormOfDirectiveAlike) {
          "// #include \"lib/a.glsl\"\nx\n"},
         {"after code: left as it is", "int i; #include \"lib/a.glsl\"\n",
          "int i; #include \"lib/a.glsl\"\n"},
-        {"the same file twice, each line its own", "#include \"lib/a.glsl\"\n\n#include \"lib/a.glsl\"",
+        {"the same file twice, each line its own",
+         "#include \"lib/a.glsl\"\n\n#include \"lib/a.glsl\"",
          "float a() { return 1.0; }\n\nfloat a() { return 1.0; }\n"},
         // CRLF lines end in a newline alone; a carriage return elsewhere stays.
         {"indented, blanks after, CRLF files", "  \t#include \"lib/crlf.glsl\"  \r\nend\rx\r\n",

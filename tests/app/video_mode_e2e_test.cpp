@@ -244,8 +244,9 @@ TEST_F(VideoModeExecutable, FaultyFfmpegNeverLeavesAFileNorAWait) {
                       "\" ] && break; sleep 0.05; done; kill -" + c.signal + " $pid; ";
         }
         // The status, then whether the fake ffmpeg outlived the capture.
-        script += "wait $pid; echo $?; fake=$(cat \"$FAKE/pid\"); "
-                  "kill -0 $fake 2>/dev/null && echo alive && kill -KILL $fake";
+        script +=
+            "wait $pid; echo $?; fake=$(cat \"$FAKE/pid\"); "
+            "kill -0 $fake 2>/dev/null && echo alive && kill -KILL $fake";
         write("run.sh", script);
         const std::string said = capture("timeout -k 5 150 bash '" + path("run.sh") + "'");
         EXPECT_EQ(said, std::to_string(c.status) + "\n") << read("stderr");

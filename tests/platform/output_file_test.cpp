@@ -1,8 +1,8 @@
 // OutputFile: the target changes only by a complete rename, and nothing is left behind.
 #include "platform/output_file.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
