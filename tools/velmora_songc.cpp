@@ -16,9 +16,11 @@
 #include "formats/midi_conversion.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"
+#include "cpp_identifier.h"
 #include "platform/exit_status.h"
-#include "platform/utf8_arguments.h"
 #include "platform/output_file.h"
+#include "platform/standard_descriptors.h"
+#include "platform/utf8_arguments.h"
 
 namespace {
 
@@ -130,7 +132,8 @@ int compile(int argc, char** argv) {
                    "a song is only checked)");
     auto* cpp = app.add_option("--cpp", cppOutput, "write a C++ source that defines the image");
     app.add_option("--symbol", symbol, "name of the array in the C++ source (and NAME + Size)")
-        ->needs(cpp);
+        ->needs(cpp)
+        ->check(velmora::cppIdentifierCheck());
     app.add_flag("--decompile", decompile, "turn a song image into song source")
         ->excludes(from)
         ->excludes(to);
@@ -227,6 +230,7 @@ int compile(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::openClosedStandardDescriptors();
     return velmora::runGuarded(kProgram, [&] {
         velmora::Utf8Arguments arguments(argc, argv);
         return compile(arguments.argc(), arguments.argv());

@@ -69,9 +69,9 @@ void CaptureProgress::framesDone(int64_t frames) {
 void CaptureProgress::summary(const std::string& path, int32_t fps, uint64_t fileBytes) {
     if (drawn_) std::fputc('\n', out_);
     const double seconds = static_cast<double>(elapsedNs()) / 1e9;
-    std::fprintf(out_, "velmora: wrote %s: %lld frames, %.3f s of video in %s (%.1f fps), %s\n",
-                 path.c_str(), static_cast<long long>(done_), static_cast<double>(done_) / fps,
-                 clockText(seconds).c_str(),
+    std::fprintf(out_, "velmora: wrote %s: %lld frame%s, %.3f s of video in %s (%.1f fps), %s\n",
+                 path.c_str(), static_cast<long long>(done_), done_ == 1 ? "" : "s",
+                 static_cast<double>(done_) / fps, clockText(seconds).c_str(),
                  seconds > 0.0 ? static_cast<double>(done_) / seconds : 0.0,
                  sizeText(fileBytes).c_str());
     std::fflush(out_);

@@ -2,7 +2,6 @@
 #include "app/dev_layer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "app/dev_title.h"
@@ -22,24 +21,6 @@ namespace {
 
 double millisecondsSince(int64_t startNs) {
     return static_cast<double>(Clock::now() - startNs) / 1.0e6;
-}
-
-// Wall-clock nanoseconds, the time base of file modification times.
-int64_t wallNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-// When the latest of the files was saved, in wall-clock nanoseconds.
-int64_t savedNs(const std::vector<std::string>& paths) {
-    int64_t latest = 0;
-    for (const std::string& path : paths) {
-        const FileInfo info = fileInfo(path);
-        if (!info.exists) continue;
-        latest = std::max(latest, info.modifiedNs);
-    }
-    return latest;
 }
 
 std::string millisecondsText(int64_t ns) {
@@ -77,8 +58,11 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
 }
 
 std::optional<StageText> DevLayer::loadStage(const std::string& file, std::string* error) {
-    auto stage = stageFiles_->load(file, error);
-    if (stage) stageParts_[file] = stage->files;
+    std::vector<std::string> tried;
+    auto stage = stageFiles_->load(file, error, &tried);
+    // A failed stage's files are watched too, the one that failed included:
+    // creating a missing include is an edit like any other.
+    stageParts_[file] = stage ? stage->files : tried;
     return stage;
 }
 
@@ -147,6 +131,8 @@ void DevLayer::report(const std::string& line) const {
 
 void DevLayer::afterPump() {
     for (const KeyPress& press : presses_) applyTransportKey(*transport_, press);
+    if (!presses_.empty() || window_->pictureChanged) changed_ = true;
+    window_->pictureChanged = false;
     presses_.clear();
     const int64_t nowNs = Clock::now();
     if (nowNs >= nextPollNs_) {
@@ -168,6 +154,10 @@ void DevLayer::reloadChangedFiles() {
             stageChanges.push_back(path);
         }
     }
+    changed_ = true;
+    // The time to the first frame is counted from here, when the change was
+    // seen: a file's own time can be anything (a copy or a move keeps it).
+    changeSeenNs_ = Clock::now();
     if (!stageChanges.empty()) rebuildPasses(stageChanges);
     if (songChanged) reloadSong();
     // The title shows the outcome at once, not at its next turn.
@@ -205,7 +195,7 @@ void DevLayer::rebuildPasses(const std::vector<std::string>& changed) {
                        std::to_string(static_cast<int>(millisecondsSince(startNs))) + " ms");
                 // The driver finishes compiling at the first draw: the time
                 // to the picture is taken when the next frame is done.
-                rebuiltSaveNs_ = std::max(rebuiltSaveNs_, savedNs(changed));
+                if (rebuiltSeenNs_ == 0) rebuiltSeenNs_ = changeSeenNs_;
             } catch (const dudarud::BuildError& buildError) {
                 std::string log = describe(buildError);
                 while (!log.empty() && log.back() == '\n') log.pop_back();
@@ -239,7 +229,7 @@ void DevLayer::reloadSong() {
     // device latency later, is the first sound of it.
     report("song reloaded in " + std::to_string(static_cast<int>(millisecondsSince(startNs))) +
            " ms, at show time " + std::to_string(showMs) + " ms, " +
-           millisecondsText(wallNs() - savedNs({songPath_})) + " after the save; " +
+           millisecondsText(Clock::now() - changeSeenNs_) + " after the change was seen; " +
            describeTables(*music_));
 }
 
@@ -251,11 +241,27 @@ void DevLayer::beforeDraw() {
 
 void DevLayer::afterDraw() {
     transportMusic_->afterDraw(frameShowNs_ / 1'000'000);
-    if (rebuiltSaveNs_ != 0) {
-        report("the first frame with it was done " + millisecondsText(wallNs() - rebuiltSaveNs_) +
-               " after the save");
-        rebuiltSaveNs_ = 0;
+    if (rebuiltSeenNs_ != 0) {
+        report("the first frame with it was done " +
+               millisecondsText(Clock::now() - rebuiltSeenNs_) + " after the change was seen");
+        rebuiltSeenNs_ = 0;
     }
+}
+
+bool DevLayer::frameWanted() const {
+    return changed_ || !transport_->paused();
+}
+
+bool DevLayer::takeFrameWanted() {
+    const bool wanted = frameWanted();
+    changed_ = false;
+    return wanted;
+}
+
+int32_t DevLayer::idleWaitMs() const {
+    const int64_t untilPollNs = std::min(nextPollNs_, nextTitleNs_) - Clock::now();
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(untilPollNs / 1'000'000 + 1, 1, kPollNs / 1'000'000));
 }
 
 void DevLayer::updateTitle(int64_t nowNs) {
@@ -277,7 +283,9 @@ void DevLayer::updateTitle(int64_t nowNs) {
     status.problem = !songProblem_.empty()   ? songProblem_
                      : passProblems_.empty() ? std::string()
                                              : passProblems_.begin()->second;
-    window_->setTitle(devTitle(status));
+    std::string title = devTitle(status);
+    if (title != title_) window_->setTitle(title);
+    title_ = std::move(title);
 }
 
 std::string describeTables(const Music& music) {

@@ -64,6 +64,16 @@ public:
     // After each drawn frame: the note tables advance to the frame's time.
     void afterDraw();
 
+    // Whether the next frame must be drawn: always while playing; paused, only
+    // after something changed (a key, an edit, a reload, the window exposed or
+    // resized). Taking it clears the change.
+    bool takeFrameWanted();
+    bool frameWanted() const;
+    bool paused() const { return transport_->paused(); }
+    // How long a paused show with nothing to draw may sleep before the files
+    // are looked at again.
+    int32_t idleWaitMs() const;
+
 private:
     DevLayer() = default;
 
@@ -101,7 +111,10 @@ private:
     double fps_ = 0.0;
     std::map<std::string, std::string> passProblems_;  // pass -> its latest build error
     std::string songProblem_;
-    int64_t rebuiltSaveNs_ = 0;  // wall-clock save time of files rebuilt since the last frame
+    int64_t rebuiltSeenNs_ = 0;  // when the change to files rebuilt since the last frame was seen
+    bool changed_ = true;        // something to draw even while paused
+    int64_t changeSeenNs_ = 0;   // when the latest change to the files was seen
+    std::string title_;          // the title last set
 };
 
 // The channels' note tables in one line, for the reload log:

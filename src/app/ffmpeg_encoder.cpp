@@ -116,11 +116,19 @@ bool FfmpegEncoder::writeFrame(const uint8_t* rgb, std::string* error) {
 bool FfmpegEncoder::finish(std::string* error) {
     process_->closeInput(kVideoInput);
     if (audioThread_.joinable()) audioThread_.join();
+    // ffmpeg's own verdict first: a failed ffmpeg explains why the sound or the
+    // frames did not all go in. A stop asked for while it works ends it ("stopped"),
+    // as it would at any other moment of the capture.
     std::string how;
-    const bool exited = process_->wait(&how);
-    if (exited && audioWritten_) return true;
-    *error = !exited ? "ffmpeg " + how : "ffmpeg did not take all of the sound";
-    return false;
+    if (!process_->wait(&how, stop_)) {
+        *error = how == "stopped" ? how : "ffmpeg " + how;
+        return false;
+    }
+    if (!audioWritten_) {
+        *error = "ffmpeg exited (status 0) before it took all of the sound";
+        return false;
+    }
+    return true;
 }
 
 void FfmpegEncoder::kill() {

@@ -48,14 +48,16 @@ public:
     static std::unique_ptr<FfmpegEncoder> start(const EncoderSettings& settings,
                                                 std::vector<int16_t> samples, StopCheck stop,
                                                 std::string* error);
-    // Kills and reaps ffmpeg unless finish() has reaped it.
+    // Kills ffmpeg's process group and reaps ffmpeg unless finish() has reaped it.
     ~FfmpegEncoder();
     FfmpegEncoder(const FfmpegEncoder&) = delete;
     FfmpegEncoder& operator=(const FfmpegEncoder&) = delete;
 
     // One frame: width x height RGB pixels, top row first.
     bool writeFrame(const uint8_t* rgb, std::string* error);
-    // Ends the input, waits for ffmpeg; true when it wrote the whole file.
+    // Ends the input and waits for ffmpeg; true when it exited 0 having taken
+    // all of the sound. A stop asked for while it waits ends ffmpeg ("stopped").
+    // False with ffmpeg's exit status or signal when it failed.
     bool finish(std::string* error);
 
 private:

@@ -4,6 +4,7 @@
 #include "app/args.h"
 #include "app/modes.h"
 #include "platform/exit_status.h"
+#include "platform/standard_descriptors.h"
 #include "platform/utf8_arguments.h"
 
 namespace {
@@ -28,6 +29,7 @@ int runMode(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmora::openClosedStandardDescriptors();
     return velmora::runGuarded("velmora", [&] {
         velmora::Utf8Arguments arguments(argc, argv);
         return runMode(arguments.argc(), arguments.argv());

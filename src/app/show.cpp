@@ -193,18 +193,25 @@ int runShow(const Options& options) {
     };
 
     FrameSteps steps;
+    // A paused --dev show draws only when something changed; in between it
+    // sleeps until an event or the next look at the files.
+    bool drawn = false;
     steps.pump = [&] {
+        if (dev && !dev->frameWanted()) window->waitForEvent(dev->idleWaitMs());
         window->pump();
         if (dev) dev->afterPump();
     };
     steps.draw = [&] {
+        drawn = !dev || dev->takeFrameWanted();
+        if (!drawn) return true;
         if (dev) dev->beforeDraw();
         watchFrame(Clock::now());
         if (options.stats) {
             const int64_t nowNs = Clock::now();
             endFrameForStats(nowNs);
             frameStartNs = nowNs;
-            statsScene = sequence.currentSceneIndex();
+            // The redraws of a paused --dev show say nothing of its speed.
+            statsScene = dev && dev->paused() ? -1 : sequence.currentSceneIndex();
         }
         // The scene time is read once for the uniforms; render reads the clock again
         // to choose the scene, then flushes and finishes all GL work.
@@ -218,6 +225,7 @@ int runShow(const Options& options) {
     // The note-time tables advance to the music's clock after the frame, so the
     // next frame's uniforms come from this update.
     steps.afterDraw = [&] {
+        if (!drawn) return;
         if (dev) {
             dev->afterDraw();
         } else {

@@ -7,22 +7,52 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr size_t kFineSteps = FrameStats::kFineNs / FrameStats::kFineStepNs;
+constexpr size_t kSteps =
+    kFineSteps + (FrameStats::kLongestNs - FrameStats::kFineNs) / FrameStats::kCoarseStepNs + 1;
+
+size_t stepOf(int64_t ns) {
+    if (ns < FrameStats::kFineNs) return static_cast<size_t>(ns / FrameStats::kFineStepNs);
+    return kFineSteps + static_cast<size_t>((ns - FrameStats::kFineNs) / FrameStats::kCoarseStepNs);
+}
+
+int64_t stepStartNs(size_t step) {
+    if (step < kFineSteps) return static_cast<int64_t>(step) * FrameStats::kFineStepNs;
+    return FrameStats::kFineNs +
+           static_cast<int64_t>(step - kFineSteps) * FrameStats::kCoarseStepNs;
+}
+
+}  // namespace
+
 void FrameStats::add(size_t scene, int64_t frameNs) {
-    if (scene < frameNs_.size()) frameNs_[scene].push_back(frameNs);
+    if (scene >= scenes_.size()) return;
+    Scene& stats = scenes_[scene];
+    if (stats.counts.empty()) stats.counts.assign(kSteps, 0);
+    ++stats.counts[stepOf(std::clamp<int64_t>(frameNs, 0, kLongestNs))];
+    ++stats.frames;
+    stats.totalNs += frameNs;
 }
 
 FrameStats::Summary FrameStats::summary(size_t scene) const {
     Summary summary;
-    if (scene >= frameNs_.size() || frameNs_[scene].empty()) return summary;
-    std::vector<int64_t> sorted = frameNs_[scene];
-    std::sort(sorted.begin(), sorted.end());
-    int64_t totalNs = 0;
-    for (int64_t ns : sorted) totalNs += ns;
-    summary.frames = static_cast<int64_t>(sorted.size());
-    summary.meanFps = totalNs > 0 ? summary.frames * 1e9 / static_cast<double>(totalNs) : 0.0;
-    // Nearest rank: the smallest time that at least 95% of the frames keep to.
-    const size_t rank = (sorted.size() * 95 + 99) / 100;
-    summary.p95FrameMs = sorted[rank - 1] / 1e6;
+    if (scene >= scenes_.size() || scenes_[scene].frames == 0) return summary;
+    const Scene& stats = scenes_[scene];
+    summary.frames = stats.frames;
+    summary.meanFps =
+        stats.totalNs > 0 ? summary.frames * 1e9 / static_cast<double>(stats.totalNs) : 0.0;
+    // Nearest rank: the smallest time that at least 95% of the frames keep to,
+    // to the step it was counted in.
+    const int64_t rank = (stats.frames * 95 + 99) / 100;
+    int64_t seen = 0;
+    for (size_t step = 0; step < stats.counts.size(); ++step) {
+        seen += stats.counts[step];
+        if (seen >= rank) {
+            summary.p95FrameMs = static_cast<double>(stepStartNs(step)) / 1e6;
+            break;
+        }
+    }
     return summary;
 }
 
@@ -34,8 +64,9 @@ std::string formatStats(const FrameStats& frames, const std::vector<std::string>
         const FrameStats::Summary s = frames.summary(i);
         std::snprintf(line, sizeof line,
                       "velmora: stats: scene %zu (%s): %" PRId64
-                      " frames, %.1f fps mean, 95th percentile frame time %.1f ms\n",
-                      i + 1, sceneNames[i].c_str(), s.frames, s.meanFps, s.p95FrameMs);
+                      " frame%s, %.1f fps mean, 95th percentile frame time %.1f ms\n",
+                      i + 1, sceneNames[i].c_str(), s.frames, s.frames == 1 ? "" : "s", s.meanFps,
+                      s.p95FrameMs);
         text += line;
     }
     if (audio == nullptr) {

@@ -18,14 +18,28 @@ public:
         double p95FrameMs = 0.0;  // 95 in 100 frames took this long or less
     };
 
-    explicit FrameStats(size_t sceneCount) : frameNs_(sceneCount) {}
+    // Frame times are counted in steps: kFineStepNs up to kFineNs, then
+    // kCoarseStepNs up to kLongestNs; a longer frame counts as kLongestNs. The
+    // memory stays the same however long the show runs (an authoring session
+    // may run for hours).
+    static constexpr int64_t kFineStepNs = 10'000;
+    static constexpr int64_t kFineNs = 100'000'000;
+    static constexpr int64_t kCoarseStepNs = 1'000'000;
+    static constexpr int64_t kLongestNs = 60'000'000'000;
+
+    explicit FrameStats(size_t sceneCount) : scenes_(sceneCount) {}
 
     // A frame of scene `scene` took frameNs, from its start to the next frame's.
     void add(size_t scene, int64_t frameNs);
     Summary summary(size_t scene) const;
 
 private:
-    std::vector<std::vector<int64_t>> frameNs_;  // per scene, in drawing order
+    struct Scene {
+        int64_t frames = 0;
+        int64_t totalNs = 0;
+        std::vector<uint32_t> counts;  // frames per step, made on first use
+    };
+    std::vector<Scene> scenes_;
 };
 
 // One line per scene, named by sceneNames, then one for the sound: the share

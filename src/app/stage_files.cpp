@@ -1,10 +1,10 @@
 // StageFiles: include expansion with #line marks, and the log's file names.
 #include "app/stage_files.h"
 
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <sstream>
+
+#include "platform/input_file.h"
 
 namespace velmora {
 
@@ -24,49 +24,76 @@ std::string baseName(const std::string& path) {
 
 }  // namespace
 
-std::optional<StageText> StageFiles::load(const std::string& name, std::string* error) const {
+std::optional<StageText> StageFiles::load(const std::string& name, std::string* error,
+                                          std::vector<std::string>* filesTried,
+                                          bool lineMarks) const {
     StageText stage;
-    if (!expand(pathOf(name), 0, stage, error)) return std::nullopt;
+    std::vector<std::string> tried;
+    const bool loaded = expand(pathOf(name), 0, lineMarks, stage, tried, error);
+    if (filesTried != nullptr) *filesTried = std::move(tried);
+    if (!loaded) return std::nullopt;
     return stage;
 }
 
-bool StageFiles::expand(const std::string& path, int depth, StageText& stage,
-                        std::string* error) const {
-    // The path is UTF-8 text; the path type hands it to the system whole.
-    std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                     std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
+std::string StageFiles::shownName(const std::string& path) const {
+    const std::string folder = shaderDir_ + "/";
+    return path.compare(0, folder.size(), folder) == 0 ? path.substr(folder.size()) : path;
+}
+
+bool StageFiles::expand(const std::string& path, int depth, bool lineMarks, StageText& stage,
+                        std::vector<std::string>& tried, std::string* error) const {
+    tried.push_back(path);
+    std::string text;
+    std::string why;
+    if (!readRegularFile(path, &text, &why)) {
+        *error = shownName(path) + ": " + why;
         return false;
     }
     const size_t sourceNumber = stage.files.size();
     stage.files.push_back(path);
-    static const std::regex kInclude(R"re(^\s*#include\s+"([^"]+)")re");
-    std::string line;
     int lineNumber = 0;
-    while (std::getline(in, line)) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        const bool ended = end != std::string::npos;
+        if (!ended) end = text.size();
+        std::string line = text.substr(begin, end - begin);
+        // A CRLF line ends in a newline alone, as the build reads it.
+        if (ended && !line.empty() && line.back() == '\r') line.pop_back();
+        begin = end + 1;
         ++lineNumber;
-        std::smatch match;
-        if (!std::regex_search(line, match, kInclude)) {
+        const auto included = includedName(line);
+        if (!included) {
             stage.text += line + "\n";
             continue;
         }
         if (depth + 1 > kMaxIncludeDepth) {
-            *error = path + ":" + std::to_string(lineNumber) + ": includes nest too deep";
+            *error =
+                shownName(path) + ":" + std::to_string(lineNumber) + ": includes nest too deep";
             return false;
         }
         // Source string n for the included text, then back to this file at
         // the line after the include.
-        stage.text += "#line 1 " + std::to_string(stage.files.size()) + "\n";
-        const std::string included = folderOf(path) + "/" + match[1].str();
-        if (!expand(included, depth + 1, stage, error)) {
-            *error = path + ":" + std::to_string(lineNumber) + ": " + *error;
+        if (lineMarks) stage.text += "#line 1 " + std::to_string(stage.files.size()) + "\n";
+        if (!expand(folderOf(path) + "/" + *included, depth + 1, lineMarks, stage, tried, error)) {
+            *error = shownName(path) + ":" + std::to_string(lineNumber) + ": " + *error;
             return false;
         }
-        stage.text +=
-            "#line " + std::to_string(lineNumber + 1) + " " + std::to_string(sourceNumber) + "\n";
+        if (lineMarks) {
+            stage.text += "#line " + std::to_string(lineNumber + 1) + " " +
+                          std::to_string(sourceNumber) + "\n";
+        }
     }
     return true;
+}
+
+std::optional<std::string> includedName(const std::string& line) {
+    // The whole line is the directive, blanks around it allowed; anything
+    // else is text.
+    static const std::regex kInclude(R"re(^[ \t]*#include[ \t]+"([^"]+)"[ \t\r]*$)re");
+    std::smatch match;
+    if (!std::regex_match(line, match, kInclude)) return std::nullopt;
+    return match[1].str();
 }
 
 std::string nameFilesInLog(const std::string& log, const std::vector<std::string>& files) {

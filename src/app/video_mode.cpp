@@ -164,6 +164,7 @@ int runVideo(const Options& options) {
     CaptureProgress progress(frameCount, stderr, stderrIsTerminal());
     FrameGridSync grid(music, from, fps);
     std::vector<uint8_t> rgb;
+    int64_t framesTaken = 0;
     for (int64_t k = 0; k < frameCount; ++k) {
         // Frame k reads the tables as frame k - 1's update left them.
         grid.updateThrough(k - 1);
@@ -171,23 +172,42 @@ int runVideo(const Options& options) {
         show->draw(grid.frameNs(k), &sync);
         toTopDownRgb(show->pixels(), settings.width, settings.height, rgb);
         if (stopRequested() || !encoder->writeFrame(rgb.data(), &error)) break;
-        progress.framesDone(k + 1);
+        framesTaken = k + 1;
+        progress.framesDone(framesTaken);
     }
+    // Even after a refused frame ffmpeg is waited for: its exit status says why.
+    const bool finished = !stopRequested() && encoder->finish(&error);
     if (stopRequested()) {
         encoder.reset();
         output->discard();
         return endByStopSignal();
     }
-    if (!encoder->finish(&error)) {
+    if (!finished) {
         // A full disk under ffmpeg is an output that cannot be written, like any other.
         std::string why;
         if (output->refusesMoreBytes(&why)) return fail(kExitUsage, why);
         return fail(kExitEnvironment, error);
     }
+    if (framesTaken < frameCount) {
+        return fail(kExitEnvironment, "ffmpeg exited (status 0) after taking " +
+                                          std::to_string(framesTaken) + " of " +
+                                          std::to_string(frameCount) + " frames; no file written");
+    }
     encoder.reset();
     const int64_t size = openFileSize(output->fd());
     const uint64_t bytes = size > 0 ? static_cast<uint64_t>(size) : 0;
-    if (!output->commit(&error)) return fail(kExitUsage, error);
+    // Stop requests wait while the file goes into place: one that came before is
+    // honoured, and none can remove the file halfway through the rename.
+    bool committed = false;
+    {
+        const StopRequestHold hold;
+        if (stopRequested()) {
+            output->discard();
+            return endByStopSignal();
+        }
+        committed = output->commit(&error);
+    }
+    if (!committed) return fail(kExitUsage, error);
     progress.summary(path, fps, bytes);
     return kExitOk;
 }

@@ -18,7 +18,9 @@ void LoopingSound::setLoop(int64_t startMs, int64_t endMs) {
 void LoopingSound::render(float* frames, uint32_t frameCount) {
     while (frameCount > 0) {
         uint32_t count = frameCount;
-        if (looping_ && player_.state() == PlayState::Playing) {
+        // Past the song's last event the player still plays (its sound dies
+        // away) and the loop still wraps it; only a paused player stands.
+        if (looping_ && player_.state() != PlayState::Stopped) {
             if (player_.framePosition() >= endFrame_) {
                 // The seek runs here, on the feeder, so that the wrap falls on
                 // the loop's frame and not on whenever the main thread looks.

@@ -17,4 +17,10 @@ namespace velmora {
 std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint64_t maxBytes,
                                                   const char* kind, std::string& error);
 
+// The whole of a regular file the program reads again and again while it runs
+// (shader stages in the authoring mode): a folder, a pipe that would block until
+// someone writes to it, or a device is refused without reading. On refusal, *why
+// says why in a few words ("no such file", "is a folder, not a file", ...).
+bool readRegularFile(const std::string& path, std::string* text, std::string* why);
+
 }  // namespace velmora

@@ -16,6 +16,9 @@
 // commit() after the writer has exited successfully; when it failed,
 // refusesMoreBytes() tells a full disk from a failure of the writer itself.
 //
+// A temporary file that a run killed outright (SIGKILL) left behind is removed when
+// the same target is opened again, once it is unlocked and old (stale_temporaries.h).
+//
 // While any OutputFile is open, SIGINT, SIGTERM and SIGHUP remove the temporary files
 // and then end the process by the same signal (exit status 128 + N in a shell).
 #pragma once

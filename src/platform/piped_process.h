@@ -44,8 +44,10 @@ public:
     // Ends an input: the program reads its end.
     void closeInput(int input);
     // Ends every input and waits for the program; true when it exited with 0,
-    // otherwise *error says how it ended.
-    bool wait(std::string* error);
+    // otherwise *error says how it ended. The program may take long to finish,
+    // or never: when `stop` says so while waiting, it is killed and *error is
+    // "stopped".
+    bool wait(std::string* error, const StopCheck& stop = {});
     // Ends the program at once and reaps it.
     void kill();
 

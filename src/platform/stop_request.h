@@ -12,6 +12,19 @@ void catchStopRequests();
 // Whether a stop was asked for since catchStopRequests.
 bool stopRequested();
 
+// While one lives, stop requests wait: one that arrives is acted on when it
+// ends (stopRequested() still tells of one that came before).
+class StopRequestHold {
+public:
+    StopRequestHold();
+    ~StopRequestHold();
+    StopRequestHold(const StopRequestHold&) = delete;
+    StopRequestHold& operator=(const StopRequestHold&) = delete;
+
+private:
+    alignas(8) unsigned char saved_[128];  // the signal mask to restore, where there is one
+};
+
 // After the job has cleaned up: ends the process as the request would have ended
 // it at once, and returns the exit status for the case that it comes back.
 int endByStopRequest();

@@ -27,6 +27,8 @@ public:
 
     // Drains the window's events, appending released keys to `keys`.
     void pump();
+    // Sleeps until the window has an event or timeoutMs have passed.
+    void waitForEvent(int32_t timeoutMs);
     // Replaces the title the window opened with.
     void setTitle(const std::string& title);
     // Puts the finished frame on screen: nothing to do for a single-buffered
@@ -50,6 +52,9 @@ public:
     // Where pump also appends key presses; null (the show's own default) keeps
     // only the releases above.
     std::vector<KeyPress>* keyPresses = nullptr;
+    // Set by pump when the window was exposed, resized or shown again; the
+    // reader clears it.
+    bool pictureChanged = false;
 
 private:
     Window();

@@ -9,6 +9,8 @@
 #   song: change the song file (the note tables follow), then break it.
 #   keys: pause, seeks, scene jumps and the loop, as the title reports them.
 #   tree: a folder that is no source tree is refused before any window opens.
+#   include: a missing include is named and watched for; a pipe is refused.
+#   idle: paused, the show sleeps until something changes.
 set -u
 velmora=$1
 source_dir=$2
@@ -136,7 +138,7 @@ stage)
     started=$SECONDS
     second=$(wait_picture_change "$first") || fail "the picture did not change after the edit"
     echo "edit to picture: about $(( SECONDS - started )) s by this script's clock"
-    grep -E "the first frame with it was done [0-9]+ ms after the save" "$work/err" | tail -1
+    grep -E "the first frame with it was done [0-9]+ ms after the change was seen" "$work/err" | tail -1
 
     # Broken: the last good program keeps drawing, the log and title name file and line.
     line=$(grep -n 'fragCoord, 0\.3, 0\.1)' "$stage" | cut -d: -f1)
@@ -211,6 +213,55 @@ keys)
     wait_title '[0-9] fps"$'
     keys Home
     wait_title '\| intro '
+    end_dev
+    ;;
+include)
+    # An include of a file that is not there yet: the title names it, and
+    # creating it is an edit. An include of a pipe is refused at once, and
+    # the show goes on (reading it would wait for a writer for ever).
+    start_dev
+    pause_in_graveyard
+    stage=$tree/src/shaders/grave_scene_post.glsl
+    line=$(grep -n '^#include "post.glsl"' "$stage" | cut -d: -f1)
+    [ -n "$line" ] || fail "grave_scene_post.glsl no longer includes post.glsl"
+    sed -i "${line}s/^/#include \"later_helpers.glsl\"\n/" "$stage"
+    wait_log "graveScenePost keeps its last good program: grave_scene_post\.glsl:$line: later_helpers\.glsl: no such file" 30
+    wait_title "later_helpers\.glsl: no such file" 10
+    echo "// helpers to come" >"$tree/src/shaders/later_helpers.glsl"
+    wait_log "rebuilt graveScenePost" 30
+    wait_title '\| paused"$' 10
+    mkfifo "$tree/src/shaders/pipe.glsl"
+    sed -i "${line}s/later_helpers/pipe/" "$stage"
+    wait_log "grave_scene_post\.glsl:$line: pipe\.glsl: is not a regular file" 30
+    keys Right
+    wait_title '\| 18\.[0-9]+ s \| graveyard' 10
+    end_dev
+    ;;
+idle)
+    # Paused with nothing changing, the show sleeps: its own CPU time (all of
+    # its threads) stays far below one core. Drawing regardless, even this
+    # small window takes a good part of a core.
+    start_dev
+    pause_in_graveyard
+    show=$(ps -o pid= --ppid "$pid" | tr -d ' ')
+    [ -n "$show" ] || fail "no show process under $pid"
+    cpu_ticks() { awk '{print $14 + $15}' "/proc/$show/stat"; }
+    # The frame drawn for the pause may still be compiling its programs: the
+    # quietest of three windows of two seconds counts.
+    hz=$(getconf CLK_TCK)
+    least=
+    for _ in 1 2 3; do
+        before=$(cpu_ticks)
+        sleep 2
+        used=$(( $(cpu_ticks) - before ))
+        [ -z "$least" ] || (( used < least )) && least=$used
+    done
+    echo "paused: $(( least * 100 / (2 * hz) ))% of one core over 2 s"
+    (( least * 100 < 2 * hz * 10 )) || fail "paused, the show used $least of $(( 2 * hz )) ticks"
+    # A key still redraws at once: a seek while paused moves the picture.
+    first=$(picture)
+    keys Right
+    wait_picture_change "$first" 20 >/dev/null || fail "a seek while paused drew nothing"
     end_dev
     ;;
 tree)

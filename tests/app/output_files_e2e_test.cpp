@@ -254,6 +254,11 @@ TEST_F(OutputFilesExecutable, TheSongCompilerRefusesBadCommandLinesWithStatusTwo
         "--decompile " + song,                   // nothing to write
         song + out + " --symbol kSong",          // --symbol without --cpp
         "'" + path("missing.song") + "'" + out,  // an input that does not exist
+        // --symbol names C++ code: only an identifier that is no keyword.
+        song + " --cpp '" + path("out.bin") + "' --symbol 'x;int y'",
+        song + " --cpp '" + path("out.bin") + "' --symbol int",
+        song + " --cpp '" + path("out.bin") + "' --symbol 2x",
+        song + " --cpp '" + path("out.bin") + "' --symbol ''",
     };
     for (const std::string& arguments : cases) {
         EXPECT_EQ(runProgram(songCompiler_, arguments), 2) << arguments;
@@ -275,6 +280,22 @@ TEST_F(OutputFilesExecutable, TheSongCompilerChecksASongGivenAlone) {
         << read("stderr");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3)
         << "only bad.song, stdout and stderr";
+}
+
+// A name that leads to a pipe (/dev/stdout of a pipeline) is no file to
+// replace: refused, and the message says what it is.
+TEST_F(OutputFilesExecutable, AnOutputThatLeadsToAPipeIsRefusedForWhatItIs) {
+    const std::string song =
+        "'" + (fs::path(std::getenv("VELMORA_SOURCE_DIR")) / "data" / "velmora.song").string() +
+        "'";
+    const std::string command = "set -o pipefail; '" + songCompiler_.string() + "' " + song +
+                                " -o /dev/stdout 2>'" + path("stderr") + "' | cat >/dev/null";
+    const int raw = std::system(("bash -c \"" + command + "\"").c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 2);
+    EXPECT_NE(read("stderr").find("\"/dev/stdout\": it leads to a pipe, not a file"),
+              std::string::npos)
+        << read("stderr");
 }
 
 // Standard output is an output like any other: when what was printed cannot be

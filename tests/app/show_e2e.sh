@@ -152,6 +152,37 @@ offscreen-driver)
     grep -q "^Error: SDL chose its \"offscreen\" video driver" "$work/err" ||
         fail "stderr lacks the message"
     ;;
+dead-display)
+    # DISPLAY names no running server, and no other driver was asked for.
+    status=0
+    env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:99998 timeout -k 5 30 "$velmora" 320 240 0 \
+        2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "exit status: $status"
+    grep -q "^Error: No X11 or Wayland display could be opened at DISPLAY=:99998" "$work/err" ||
+        fail "stderr lacks the message"
+    grep -q "SDL_VIDEODRIVER" "$work/err" && fail "blames SDL_VIDEODRIVER, which is not set"
+    ;;
+no-error-box)
+    # A start-up error in a run that refuses the box ends at once with the text.
+    in_xvfb
+    status=0
+    VELMORA_NO_ERROR_BOX=1 MESA_GL_VERSION_OVERRIDE=3.3 timeout -k 5 60 "$velmora" 320 240 0 \
+        2>"$work/err" || status=$?
+    [ "$status" = 1 ] || fail "exit status: $status"
+    grep -q "^Error: .*needs an OpenGL 4\.4 core profile" "$work/err" || fail "stderr lacks the text"
+    ;;
+closed-descriptors)
+    # Standard output and error closed by the parent: the display connection
+    # must not take their place, or the statistics go into it and the show hangs.
+    in_xvfb
+    SDL_AUDIODRIVER=dummy timeout -k 5 90 "$velmora" --stats 200 100 0 >&- 2>&- &
+    pid=$!
+    id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\""
+    kill -0 "$pid" 2>/dev/null || fail "the show ended on its own"
+    xdotool key --window "$id" Escape
+    wait_exit "$pid" 60
+    [ "$status" = 0 ] || fail "exit status after Escape: $status"
+    ;;
 stats)
     # --stats from the graveyard's last second into the corridor, with SDL's
     # dummy audio, scaled down and with the picture moved: a line per scene and
@@ -169,7 +200,7 @@ stats)
     wait_exit "$pid" 60
     [ "$status" = 0 ] || fail "exit status after Escape: $status"
     sed 's/^/  stdout: /' "$work/out"
-    frames() { sed -n "s/^velmora: stats: scene $1 ($2): \([0-9]*\) frames, .* fps mean, 95th percentile frame time .* ms$/\1/p" "$work/out"; }
+    frames() { sed -n "s/^velmora: stats: scene $1 ($2): \([0-9]*\) frames\?, .* fps mean, 95th percentile frame time .* ms$/\1/p" "$work/out"; }
     [ "$(frames 1 intro)" = 0 ] || fail "the intro, never shown, drew frames: '$(frames 1 intro)'"
     [ "$(frames 2 graveyard)" -gt 0 ] 2>/dev/null || fail "no graveyard frames: '$(frames 2 graveyard)'"
     [ "$(frames 3 corridor)" -gt 0 ] 2>/dev/null || fail "no corridor frames: '$(frames 3 corridor)'"

@@ -37,6 +37,28 @@ TEST(FrameStats, SummarisesEachScenesFrames) {
     EXPECT_EQ(framesOf(3, 0).summary(7).frames, 0);
 }
 
+// Counted in steps, not kept one by one: a frame time is its step's start, a
+// frame beyond the longest step counts there, and the mean keeps exact time.
+TEST(FrameStats, FrameTimesAreCountedInStepsAndTheMeanStaysExact) {
+    FrameStats stats(1);
+    for (int i = 0; i < 94; ++i) stats.add(0, 10 * kMs + 4'000);
+    for (int i = 0; i < 6; ++i) stats.add(0, 16 * kMs + 9'999);
+    FrameStats::Summary s = stats.summary(0);
+    EXPECT_DOUBLE_EQ(s.p95FrameMs, 16.0);
+    EXPECT_NEAR(s.meanFps, 100 * 1e9 / (94 * (10 * kMs + 4'000) + 6 * (16 * kMs + 9'999)), 1e-9);
+
+    // A software renderer's slow frames: in steps of a millisecond.
+    FrameStats slow(1);
+    for (int i = 0; i < 10; ++i) slow.add(0, 1'250 * kMs + 999'999);
+    EXPECT_DOUBLE_EQ(slow.summary(0).p95FrameMs, 1250.0);
+
+    FrameStats stalls(1);
+    for (int i = 0; i < 10; ++i) stalls.add(0, 90'000 * kMs);
+    s = stalls.summary(0);
+    EXPECT_DOUBLE_EQ(s.p95FrameMs, static_cast<double>(FrameStats::kLongestNs) / kMs);
+    EXPECT_DOUBLE_EQ(s.meanFps, 1.0 / 90.0);
+}
+
 TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
     const FrameStats stats = framesOf(95, 5);
     AudioLoad load;
@@ -52,6 +74,10 @@ TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
               "velmora: stats: sound: the audio callback used 2.3% of one core, 1 of 43 "
               "callbacks late\n");
     EXPECT_EQ(formatStats(stats, {}, nullptr), "velmora: stats: sound: no audio device\n");
+    EXPECT_EQ(formatStats(framesOf(1, 0), {"intro"}, nullptr),
+              "velmora: stats: scene 1 (intro): 1 frame, 100.0 fps mean, 95th percentile frame "
+              "time 10.0 ms\n"
+              "velmora: stats: sound: no audio device\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/stage_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,16 +54,43 @@ TEST_F(StageFilesTest, IncludesExpandInPlaceWithLineMarksBackToEachFile) {
 }
 
 TEST_F(StageFilesTest, ReadErrorsNameTheIncludingFileAndLine) {
-    write("scene.glsl", "#version 430\n\n#include \"missing.glsl\"\n");
+    write("scene.glsl", "#version 430\n\n#include \"lib/missing.glsl\"\n");
     write("loop.glsl", "#include \"loop.glsl\"\n");
     StageFiles files(folder_.string());
     std::string error;
-    EXPECT_FALSE(files.load("scene.glsl", &error));
-    EXPECT_EQ(error, path("scene.glsl") + ":3: " + path("missing.glsl") + ": cannot be read");
+    std::vector<std::string> tried;
+    EXPECT_FALSE(files.load("scene.glsl", &error, &tried));
+    // Named within the shader folder, so that a title cut short keeps the name.
+    EXPECT_EQ(error, "scene.glsl:3: lib/missing.glsl: no such file");
+    // The missing file is among those to watch for.
+    EXPECT_EQ(tried, (std::vector<std::string>{path("scene.glsl"), path("lib/missing.glsl")}));
     EXPECT_FALSE(files.load("loop.glsl", &error));
     EXPECT_NE(error.find("includes nest too deep"), std::string::npos) << error;
     EXPECT_FALSE(files.load("absent.glsl", &error));
-    EXPECT_EQ(error, path("absent.glsl") + ": cannot be read");
+    EXPECT_EQ(error, "absent.glsl: no such file");
+}
+
+// Only regular files are read: a pipe nobody writes to would block the show,
+// and a folder would read as an empty stage.
+TEST_F(StageFilesTest, AnythingButARegularFileIsRefusedWithoutReading) {
+    ASSERT_EQ(::mkfifo(path("pipe.glsl").c_str(), 0600), 0);
+    fs::create_directories(folder_ / "folder.glsl");
+    write("by_pipe.glsl", "#version 430\n#include \"pipe.glsl\"\n");
+    struct Case {
+        const char* stage;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"by_pipe.glsl", "by_pipe.glsl:2: pipe.glsl: is not a regular file"},
+        {"pipe.glsl", "pipe.glsl: is not a regular file"},
+        {"folder.glsl", "folder.glsl: is a folder, not a file"},
+    };
+    StageFiles files(folder_.string());
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(files.load(c.stage, &error));
+        EXPECT_EQ(error, c.said);
+    }
 }
 
 TEST(StageLog, SourceNumbersBecomeFileNames) {

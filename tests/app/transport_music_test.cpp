@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "formats/song_file.h"
 #include "music/looping_sound.h"
 #include "music/music.h"
 #include "music/show_song.h"
@@ -182,6 +185,43 @@ TEST_F(TransportMusicFixture, PauseSilencesTheSoundAndPausedSeeksRebuildOncePerF
     frame();
     EXPECT_EQ(music.player().state(), PlayState::Playing);
     EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(69500 * kRate / 1000));
+}
+
+// A loop that runs past the song's last event (the small example ends at
+// 8.874 s; the loop is 6.2-10.2 s): every pass plays the notes before the end
+// and the same sound, not only the first.
+TEST(LoopPastTheSongsEnd, EveryPassKeepsItsSound) {
+    const char* source = std::getenv("VELMORA_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string error;
+    const auto song = loadSongFile(std::string(source) + "/examples/small.song", error);
+    ASSERT_TRUE(song) << error;
+    Music music(song->data(), song->size(), [] { return int64_t{0}; });
+    music.load();
+    music.playWholeSongFrom(0, false);
+    LoopingSound sound(music.player());
+    sound.setLoop(6200, 10200);
+    music.seekSound(6200);
+
+    constexpr int64_t kPassFrames = 4 * kRate;
+    constexpr int32_t kBuffer = 1000;  // no divisor of a pass: wraps fall inside buffers
+    std::vector<float> rendered(2 * 3 * kPassFrames + 2 * kBuffer);
+    for (int64_t done = 0; done < 3 * kPassFrames; done += kBuffer) {
+        sound.render(&rendered[2 * done], kBuffer);
+    }
+    std::vector<std::vector<float>> passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto begin = rendered.begin() + 2 * pass * kPassFrames;
+        passes.emplace_back(begin, begin + 2 * kPassFrames);
+        // The notes of 6.2-8.874 s sound in every pass.
+        float loudest = 0.0f;
+        for (int64_t i = 0; i < 2 * 2 * kRate; ++i) {
+            loudest = std::max(loudest, std::abs(passes.back()[i]));
+        }
+        EXPECT_GT(loudest, 0.05f) << "pass " << pass + 1;
+    }
+    EXPECT_TRUE(passes[1] == passes[0]);
+    EXPECT_TRUE(passes[2] == passes[0]);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +192,66 @@ TEST_F(VideoModeExecutable, InterruptedCaptureLeavesNoFile) {
         EXPECT_EQ(
             capture("ls -l /proc/[0-9]*/fd/ 2>/dev/null | grep -c -F '" + folder_.string() + "'"),
             "0\n");
+    }
+}
+
+// An ffmpeg that fails, quits at once, never reads or reads everything and
+// then hangs, with a signal before the last frame or while the capture waits
+// for ffmpeg after it: never a file, never a wait for ever, ffmpeg always ended.
+TEST_F(VideoModeExecutable, FaultyFfmpegNeverLeavesAFileNorAWait) {
+    struct Case {
+        const char* name;
+        const char* behaviour;  // the fake ffmpeg's body
+        const char* awaited;    // marker it leaves when the signal is due; "" for none
+        const char* signal;
+        int status;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"exits 1", "exit 1", "", "", 1, "ffmpeg failed with status 1"},
+        {"exits 0 at once", "exit 0", "", "", 1, "ffmpeg exited (status 0)"},
+        // Frames of 160x90 outgrow a pipe's buffer: the first one waits.
+        {"never reads, INT before the last frame", ": > \"$FAKE/due\"; exec sleep 1000", "due",
+         "INT", 128 + SIGINT, "capture stopped; no file written"},
+        {"reads all and hangs, INT after the last frame",
+         "cat > /dev/null; cat <&3 > /dev/null; : > \"$FAKE/due\"; exec sleep 1000", "due", "INT",
+         128 + SIGINT, "capture stopped; no file written"},
+        {"reads all and hangs, HUP after the last frame",
+         "cat > /dev/null; cat <&3 > /dev/null; : > \"$FAKE/due\"; exec sleep 1000", "due", "HUP",
+         128 + SIGHUP, "capture stopped; no file written"},
+    };
+    const std::string fake = path("fake");
+    const std::string out = path("out");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fake);
+        fs::remove_all(out);
+        fs::create_directories(fake);
+        fs::create_directories(out);
+        {
+            std::ofstream ffmpeg(fake + "/ffmpeg");
+            ffmpeg << "#!/bin/sh\necho $$ > \"$FAKE/pid\"\n" << c.behaviour << "\n";
+        }
+        fs::permissions(fake + "/ffmpeg", fs::perms::owner_all);
+        // A capture that does wait for ever is ended after a minute (status 124).
+        std::string script = "export FAKE='" + fake +
+                             "'; PATH=\"$FAKE:$PATH\" timeout -k 5 60 env -u DISPLAY '" +
+                             executable_.string() + "' --video '" + out +
+                             "/v.mkv' --size 160x90 --fps 10 --from 46 --to 47 >/dev/null 2>'" +
+                             path("stderr") + "' & pid=$!; ";
+        if (*c.awaited != '\0') {
+            script += "for i in $(seq 2400); do [ -e \"$FAKE/" + std::string(c.awaited) +
+                      "\" ] && break; sleep 0.05; done; kill -" + c.signal + " $pid; ";
+        }
+        // The status, then whether the fake ffmpeg outlived the capture.
+        script +=
+            "wait $pid; echo $?; fake=$(cat \"$FAKE/pid\"); "
+            "kill -0 $fake 2>/dev/null && echo alive && kill -KILL $fake";
+        write("run.sh", script);
+        const std::string said = capture("timeout -k 5 150 bash '" + path("run.sh") + "'");
+        EXPECT_EQ(said, std::to_string(c.status) + "\n") << read("stderr");
+        EXPECT_NE(read("stderr").find(c.said), std::string::npos) << read("stderr");
+        EXPECT_TRUE(fs::is_empty(out));
     }
 }
 

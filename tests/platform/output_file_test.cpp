@@ -1,12 +1,15 @@
 // OutputFile: the target changes only by a complete rename, and nothing is left behind.
 #include "platform/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,46 @@ TEST_F(OutputFileTest, AnOutputNotCommittedLeavesThePreviousFileAndNoTemporary) 
     }
     EXPECT_EQ(read(path("out.wav")), "previous");
     EXPECT_EQ(entries(), std::vector<std::string>{"out.wav"});
+}
+
+// A run killed outright leaves its hidden temporary file; the next output to
+// the same target removes it, and nothing that could be another's.
+TEST_F(OutputFileTest, StaleTemporariesOfTheSameTargetGoAndNothingElse) {
+    struct Entry {
+        std::string name;
+        bool old;
+        bool gone;
+    };
+    const Entry entries[] = {
+        {".song.bin-k3x9qa.bin", true, true},
+        {".song.bin-k3x9qb.bin", false, false},  // recent: maybe being written
+        {".song.bin-k3x9qc.bin", true, false},   // locked by its writer, below
+        {".other.bin-k3x9qa.bin", true, false},  // another target's
+        {"song.bin-k3x9qa.bin", true, false},    // not hidden: not our naming
+        {".song.bin-K3X9QA.bin", true, false},
+        {".song.bin-k3x9qa.bin.bak", true, false},
+    };
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const Entry& e : entries) {
+        write(path(e.name), "left");
+        if (e.old) fs::last_write_time(path(e.name), longAgo);
+    }
+    // A link of our naming to a file elsewhere is not followed, nor removed.
+    write(path("elsewhere"), "keep");
+    fs::last_write_time(path("elsewhere"), longAgo);
+    fs::create_symlink("elsewhere", path(".song.bin-k3x9qd.bin"));
+    const int locked = ::open(path(".song.bin-k3x9qc.bin").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(locked, LOCK_EX), 0);
+
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path("song.bin"), "new", 3, &error)) << error;
+    ::close(locked);
+    for (const Entry& e : entries) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(path(e.name))), !e.gone) << e.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(path(".song.bin-k3x9qd.bin")));
+    EXPECT_EQ(read(path("elsewhere")), "keep");
+    EXPECT_EQ(read(path("song.bin")), "new");
 }
 
 TEST_F(OutputFileTest, UnusableTargetsAreRefusedAndLeftAlone) {

@@ -75,4 +75,33 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint6
     return bytes;
 }
 
+bool readRegularFile(const std::string& path, std::string* text, std::string* why) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        *why = errno == ENOENT ? "no such file" : std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *why = S_ISDIR(info.st_mode) ? "is a folder, not a file" : "is not a regular file";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n > 0) {
+            text->append(buffer, static_cast<size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            *why = std::strerror(errno);
+            return false;
+        }
+    }
+}
+
 }  // namespace velmora

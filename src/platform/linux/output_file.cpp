@@ -15,6 +15,8 @@
 #include <ctime>
 #include <iterator>
 
+#include "platform/stale_temporaries.h"
+
 namespace velmora {
 
 // ---------------------------------------------------------------------------
@@ -109,6 +111,14 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a folder";
+    return "something that is no regular file";
+}
+
 // Fills *target with the file to replace (a link's destination) or says why not.
 bool checkTarget(std::string* target, struct stat* existing, bool* exists, std::string* error) {
     const std::string path = *target;
@@ -127,6 +137,14 @@ bool checkTarget(std::string* target, struct stat* existing, bool* exists, std::
         if (resolved == nullptr) {
             if (errno != ENOENT) {
                 *error = "cannot write " + quoted(path) + ": " + std::strerror(errno);
+                return false;
+            }
+            // A link into /proc (/dev/stdout) leads to something without a
+            // name: a pipe, a socket, a terminal.
+            struct stat reached {};
+            if (::stat(path.c_str(), &reached) == 0) {
+                *error = "cannot write " + quoted(path) + ": it leads to " +
+                         kindOf(reached.st_mode) + ", not a file; output is written only to files";
                 return false;
             }
             *error = "cannot write " + quoted(path) + ": it is a link to a missing file";
@@ -170,6 +188,18 @@ bool checkFolder(const std::string& path, const std::string& folder, std::string
     return true;
 }
 
+std::string temporaryExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
+    if (extension.size() > 16) extension.clear();
+    return extension;
+}
+
+// Short enough for any file system's name limit whatever the target's length.
+std::string temporaryStem(const std::string& name) {
+    return name.substr(0, 200);
+}
+
 // A hidden name beside the target that keeps the target's extension (so a writer
 // that guesses the format from the name still guesses right).
 std::string temporaryName(const std::string& folder, const std::string& name, unsigned attempt) {
@@ -183,12 +213,8 @@ std::string temporaryName(const std::string& folder, const std::string& name, un
         suffix += kDigits[mix % 36];
         mix /= 36;
     }
-    const size_t dot = name.rfind('.');
-    std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
-    if (extension.size() > 16) extension.clear();
-    // Short enough for any file system's name limit whatever the target's length.
-    const std::string stem = name.substr(0, 200);
-    return (folder == "/" ? "" : folder) + "/." + stem + "-" + suffix + extension;
+    return (folder == "/" ? "" : folder) + "/." + temporaryStem(name) + "-" + suffix +
+           temporaryExtension(name);
 }
 
 }  // namespace
@@ -207,6 +233,9 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
     const std::string folder = folderOf(target);
     if (!checkFolder(path, folder, error)) return nullptr;
 
+    // What an earlier run killed outright left for this target goes first.
+    removeStaleTemporaries(folder, temporaryStem(nameOf(target)),
+                           temporaryExtension(nameOf(target)));
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string tempPath = temporaryName(folder, nameOf(target), attempt);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -217,6 +246,7 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
                                       : std::string(std::strerror(errno)));
             return nullptr;
         }
+        holdTemporary(fd);
         const int slot = registerTemporaryFile(tempPath);
         // The replacement keeps the permissions of the file it replaces.
         if (exists) ::fchmod(fd, existing.st_mode & 07777);

@@ -164,10 +164,24 @@ void PipedProcess::closeInput(int input) {
     closeFd(native_->inputFds[input]);
 }
 
-bool PipedProcess::wait(std::string* error) {
+bool PipedProcess::wait(std::string* error, const StopCheck& stop) {
     for (int& fd : native_->inputFds) closeFd(fd);
     int status = 0;
-    while (::waitpid(native_->pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        const pid_t reaped = ::waitpid(native_->pid, &status, WNOHANG);
+        if (reaped == native_->pid) break;
+        if (reaped < 0 && errno != EINTR) {
+            *error = std::string("could not be waited for: ") + std::strerror(errno);
+            kill();
+            return false;
+        }
+        if (stop && stop()) {
+            kill();
+            *error = "stopped";
+            return false;
+        }
+        // A signal cuts the wait short.
+        ::poll(nullptr, 0, kPollMs);
     }
     native_->pid = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
@@ -181,8 +195,11 @@ bool PipedProcess::wait(std::string* error) {
 
 void PipedProcess::kill() {
     if (native_ == nullptr) return;
-    if (native_->pid > 0) ::kill(native_->pid, SIGKILL);
     if (native_->pid > 0) {
+        // The program leads a process group of its own: the whole group goes,
+        // whatever the program started.
+        ::kill(-native_->pid, SIGKILL);
+        ::kill(native_->pid, SIGKILL);
         int status = 0;
         while (::waitpid(native_->pid, &status, 0) < 0 && errno == EINTR) {
         }

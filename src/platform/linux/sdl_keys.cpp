@@ -81,11 +81,24 @@ void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses) {
         KeyPress{code, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
 }
 
-void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses) {
+void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses,
+                   bool* pictureChanged) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         queueKeyEvent(event, keys);
         if (presses != nullptr) queueKeyPress(event, *presses);
+        if (pictureChanged != nullptr && event.type == SDL_WINDOWEVENT) {
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    *pictureChanged = true;
+                    break;
+                default:
+                    break;
+            }
+        }
     }
 }
 

@@ -25,6 +25,9 @@ void queueKeyEvent(const SDL_Event& event, std::vector<int32_t>& keys);
 void queueKeyPress(const SDL_Event& event, std::vector<KeyPress>& presses);
 
 // Drains SDL's event queue into `keys`, and key presses into `presses` when given.
-void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses = nullptr);
+// pictureChanged, when given, is set when the window was exposed, resized or shown
+// again (its picture must be drawn anew).
+void pumpKeyEvents(std::vector<int32_t>& keys, std::vector<KeyPress>* presses = nullptr,
+                   bool* pictureChanged = nullptr);
 
 }  // namespace velmora

@@ -28,6 +28,18 @@ bool stopRequested() {
     return stopSignal != 0;
 }
 
+StopRequestHold::StopRequestHold() {
+    static_assert(sizeof(sigset_t) <= sizeof saved_);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    ::sigprocmask(SIG_BLOCK, &stops, reinterpret_cast<sigset_t*>(saved_));
+}
+
+StopRequestHold::~StopRequestHold() {
+    ::sigprocmask(SIG_SETMASK, reinterpret_cast<const sigset_t*>(saved_), nullptr);
+}
+
 int endByStopRequest() {
     const int signal = stopSignal;
     ::signal(signal, SIG_DFL);

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/gl_loader.h"
@@ -34,6 +35,17 @@ std::string offeredVersion(SDL_Window* window) {
     SDL_GL_MakeCurrent(window, nullptr);
     SDL_GL_DeleteContext(probe);
     return version;
+}
+
+// "DISPLAY=:99" (and "WAYLAND_DISPLAY=wayland-0") as named in the environment.
+std::string namedDisplays() {
+    std::string text;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || value[0] == '\0') continue;
+        text += (text.empty() ? "" : " or ") + std::string(name) + "=" + value;
+    }
+    return text;
 }
 
 }  // namespace
@@ -78,9 +90,17 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr ||
         (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-        return fail(std::string("SDL chose its \"") + (driver ? driver : "?") +
-                    "\" video driver, which shows nothing. The show needs an X11 or Wayland "
-                    "display; unset SDL_VIDEODRIVER or set it to x11 or wayland.");
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (asked != nullptr && asked[0] != '\0') {
+            return fail(std::string("SDL chose its \"") + (driver ? driver : "?") +
+                        "\" video driver, which shows nothing. The show needs an X11 or "
+                        "Wayland display; unset SDL_VIDEODRIVER or set it to x11 or wayland.");
+        }
+        // Nobody asked for another driver: SDL fell back to one that shows
+        // nothing because the display named could not be opened.
+        return fail("No X11 or Wayland display could be opened at " + namedDisplays() +
+                    ": no server answers there, or it refuses this user. Start the show from "
+                    "a desktop session (or under xvfb-run).");
     }
 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
@@ -169,7 +189,11 @@ Window::~Window() {
 }
 
 void Window::pump() {
-    pumpKeyEvents(keys, keyPresses);
+    pumpKeyEvents(keys, keyPresses, &pictureChanged);
+}
+
+void Window::waitForEvent(int32_t timeoutMs) {
+    SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
 void Window::setTitle(const std::string& title) {

@@ -78,4 +78,38 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint6
     return bytes;
 }
 
+bool readRegularFile(const std::string& path, std::string* text, std::string* why) {
+    const FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                      nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        *why = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                   ? "no such file"
+                   : windowsErrorText(code);
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileInformationByHandle(file.get(), &info) != 0 &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        *why = "is a folder, not a file";
+        return false;
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        *why = "is not a regular file";
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
+            *why = windowsErrorText(GetLastError());
+            return false;
+        }
+        if (got == 0) return true;
+        text->append(buffer, got);
+    }
+}
+
 }  // namespace velmora

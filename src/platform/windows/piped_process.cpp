@@ -213,9 +213,16 @@ void PipedProcess::closeInput(int input) {
     closeHandle(native.inputs[input]);
 }
 
-bool PipedProcess::wait(std::string* error) {
+bool PipedProcess::wait(std::string* error, const StopCheck& stop) {
     for (int i = 0; i < kInputCount; ++i) closeInput(i);
-    WaitForSingleObject(native_->process, INFINITE);
+    while (WaitForSingleObject(native_->process, kPollMs) == WAIT_TIMEOUT) {
+        if (stop && stop()) {
+            kill();
+            closeHandle(native_->process);
+            *error = "stopped";
+            return false;
+        }
+    }
     DWORD status = 1;
     GetExitCodeProcess(native_->process, &status);
     closeHandle(native_->process);

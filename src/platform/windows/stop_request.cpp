@@ -30,6 +30,13 @@ bool stopRequested() {
     return stopped;
 }
 
+// The console's handler runs on a thread of its own and only raises the flag (the
+// output file's handler removes its temporary file there), so there is no
+// signal to hold back: a request during the hold is seen by stopRequested() next.
+StopRequestHold::StopRequestHold() : saved_{} {}
+
+StopRequestHold::~StopRequestHold() = default;
+
 int endByStopRequest() {
     // What a console program ended by Ctrl-C reports: STATUS_CONTROL_C_EXIT.
     constexpr unsigned kControlCExit = 0xC000013AU;

@@ -54,6 +54,8 @@ LRESULT CALLBACK Window::Native::windowProc(HWND window, UINT message, WPARAM wP
         case WM_PAINT:
             BeginPaint(window, &gPaint);
             EndPaint(window, &gPaint);
+            // A paused picture is drawn anew when the window shows it again.
+            if (self != nullptr) self->pictureChanged = true;
             return 0;
         case WM_CLOSE:
             PostQuitMessage(0);
@@ -182,6 +184,10 @@ void Window::pump() {
         TranslateMessage(&native_->msg);
         DispatchMessageW(&native_->msg);
     }
+}
+
+void Window::waitForEvent(int32_t timeoutMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(timeoutMs), QS_ALLINPUT);
 }
 
 void Window::setTitle(const std::string& title) {
