@@ -1,13 +1,6 @@
 // velmora-songc: the song compiler. Turns a song source (or image) into a song
 // image, or into a C++ source holding the image for the executable; turns an
 // image back into song source; and converts songs to and from MIDI files.
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <sstream>
@@ -18,6 +11,7 @@
 #include "formats/song_source.h"
 #include "cpp_identifier.h"
 #include "platform/exit_status.h"
+#include "platform/file_info.h"
 #include "platform/output_file.h"
 #include "platform/standard_descriptors.h"
 #include "platform/utf8_arguments.h"
@@ -31,13 +25,7 @@ constexpr char kProgram[] = "velmora-songc";
 bool writeFile(const std::string& path, const std::string& bytes, bool text) {
     std::string error;
     if (path == "-") {
-#ifdef _WIN32
-        // Bytes as they are: no line ends turned into CR LF.
-        _setmode(_fileno(stdout), _O_BINARY);
-        const bool terminal = _isatty(_fileno(stdout)) != 0;
-#else
-        const bool terminal = isatty(STDOUT_FILENO) != 0;
-#endif
+        const bool terminal = velmora::binaryStdoutIsTerminal();
         if (!text && terminal) {
             std::fprintf(stderr, "%s: -o - would write binary data to the terminal\n", kProgram);
             return false;

@@ -1,17 +1,15 @@
 // Finding the show's source tree for --dev without a DIR.
 #include "app/show_tree.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
+
+#include "platform/file_info.h"
 
 namespace velmora {
 
 bool isShowTree(const std::string& dir) {
-    struct stat info {};
-    const std::string shaders = dir + "/src/shaders";
-    return stat(shaders.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return fileInfo(dir + "/src/shaders").isDirectory;
 }
 
 std::string findShowTree(const std::string& executableFolder, std::string* looked) {

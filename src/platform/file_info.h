@@ -25,4 +25,8 @@ int64_t openFileSize(int fd);
 // Whether standard error is a terminal (a progress line then redraws itself).
 bool stderrIsTerminal();
 
+// Makes standard output carry bytes as they are (no line ends turned into CR LF
+// where the system would) and says whether it is a terminal.
+bool binaryStdoutIsTerminal();
+
 }  // namespace velmora

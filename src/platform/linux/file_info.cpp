@@ -24,4 +24,8 @@ bool stderrIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool binaryStdoutIsTerminal() {
+    return ::isatty(STDOUT_FILENO) == 1;
+}
+
 }  // namespace velmora

@@ -53,4 +53,9 @@ bool stderrIsTerminal() {
     return GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR;
 }
 
+bool binaryStdoutIsTerminal() {
+    _setmode(_fileno(stdout), _O_BINARY);
+    return GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR;
+}
+
 }  // namespace velmora
