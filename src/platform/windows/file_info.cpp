@@ -1,6 +1,7 @@
 // FileInfo from GetFileAttributesExW and the descriptor's handle.
 #include "platform/file_info.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
