@@ -103,8 +103,8 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         if (self->window_ != nullptr) SDL_DestroyWindow(self->window_);
-        self->window_ = SDL_CreateWindow(kTitle, position, position, windowWidth, windowHeight,
-                                         flags);
+        self->window_ =
+            SDL_CreateWindow(kTitle, position, position, windowWidth, windowHeight, flags);
         if (self->window_ == nullptr) {
             windowError = SDL_GetError();
             continue;
