@@ -89,13 +89,13 @@ TEST(ParseOptions, PositionalArgumentsFollowTheShowsTable) {
         EXPECT_EQ(result.options->height, c.height) << ::testing::PrintToString(c.args);
         EXPECT_EQ(result.options->fullscreen, c.fullscreen) << ::testing::PrintToString(c.args);
         // Full screen renders at the desktop's size only when no size was read.
-        EXPECT_EQ(result.options->sizeGiven, c.args.size() >= 2) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(result.options->sizeGiven, c.args.size() >= 2)
+            << ::testing::PrintToString(c.args);
     }
 }
 
 TEST(ParseOptions, OnlyAGivenScaleTurnsTheShowsOwnChoiceOff) {
-    for (const auto& [args, given] :
-         std::vector<std::pair<std::vector<std::string>, bool>>{
+    for (const auto& [args, given] : std::vector<std::pair<std::vector<std::string>, bool>>{
              {{}, false}, {{"--scale", "1"}, true}, {{"--scale", "0.5", "640", "360"}, true}}) {
         const ParseResult result = parse(args);
         ASSERT_TRUE(result.options.has_value()) << result.error;

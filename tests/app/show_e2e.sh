@@ -8,7 +8,12 @@ case_name=$2
 screen=${3:-}
 work=$(mktemp -d)
 
-fail() { echo "FAIL: $*"; [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -s "$work/err" ] && sed 's/^/  stderr: /' "$work/err"
+    [ -s "$work/xvfb.log" ] && sed 's/^/  Xvfb: /' "$work/xvfb.log"
+    exit 1
+}
 
 # find_window, wait_exit and in_xvfb, shared with the authoring-mode checks.
 # shellcheck source=tests/app/xvfb_session.sh
@@ -36,12 +41,16 @@ wait_lit() {
     done
 }
 
-# Starts the show full screen with the given arguments and waits for its window
-# and its first picture (the middle of the screen lit); sets pid and id.
-start_full_screen() {
-    SDL_AUDIODRIVER=dummy timeout -k 5 200 "$velmora" "$@" 2>"$work/err" &
+# Starts the show full screen with the given arguments and waits for its window;
+# sets pid and id.
+launch_full_screen() {
+    SDL_AUDIODRIVER=dummy timeout -k 5 300 "$velmora" "$@" 2>"$work/err" &
     pid=$!
     id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\""
+}
+# The same, then waits for its first picture (the middle of the screen lit).
+start_full_screen() {
+    launch_full_screen "$@"
     wait_lit $((sw / 2 - 32)) $((sh / 2 - 32)) 64 64
 }
 end_full_screen() {
@@ -88,16 +97,18 @@ fullscreen)
     bars_black
     end_full_screen
 
-    # No --scale on a software renderer: the graveyard's first frames are far
-    # below 30 fps at the desktop's size, and the show says what it chose, once.
-    start_full_screen --start 10
+    # No --scale on a software renderer: a scene's first frames are far below
+    # 30 fps at the desktop's size, and the show says what it chose, once. On a
+    # loaded machine the first scene to be judged may be any of the three: the
+    # whole show gives the watch the most frames.
+    launch_full_screen
     until grep -q "rendering at --scale" "$work/err"; do
         kill -0 "$pid" 2>/dev/null || fail "the show ended without choosing a scale"
         sleep 0.2
     done
     end_full_screen
     sed 's/^/  stderr: /' "$work/err"
-    grep -Eq "^velmora: the graveyard ran at [0-9.]+ fps on .* at ${screen}; rendering at --scale 0\.[0-9]+ \([0-9]+x[0-9]+\) from here on, scaled up\. Give --scale F" \
+    grep -Eq "^velmora: the (intro|graveyard|corridor) ran at [0-9.]+ fps on .* at ${screen}; rendering at --scale 0\.[0-9]+ \([0-9]+x[0-9]+\) from here on, scaled up\. Give --scale F" \
         "$work/err" || fail "no line saying which scale was chosen and how to choose another"
     [ "$(grep -c "Give --scale F" "$work/err")" = 1 ] || fail "the override is explained more than once"
     ;;

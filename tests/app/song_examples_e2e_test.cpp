@@ -140,9 +140,9 @@ channel 0
         arguments += c.programs;
         ASSERT_EQ(runProgram("/bin/bash", arguments), 0);
         fs::copy_file(path("stdout"), path("solo.song"), fs::copy_options::overwrite_existing);
-        ASSERT_EQ(run("--song '" + path("solo.song") + "' --wav '" + path("solo.wav") +
-                      "' --seconds 2"),
-                  0)
+        ASSERT_EQ(
+            run("--song '" + path("solo.song") + "' --wav '" + path("solo.wav") + "' --seconds 2"),
+            0)
             << read("stderr");
         if (c.sounds) {
             EXPECT_GT(peakOf(path("solo.wav")), 1000);
