@@ -5,6 +5,7 @@
 #include "speech/frame_records.h"
 #include "speech/phoneme_table.h"
 #include "speech/speech_synth.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
@@ -46,7 +47,7 @@ void SpeechSynth::tick() {
     const auto& records = speech::frameRecords();
     const float previousRank = records[previousRecord_][speech::kRank];
     const float currentRank = records[currentRecord_][speech::kRank];
-    const float t = base == 0.0f ? 0.0f : std::pow(base, previousRank / currentRank);
+    const float t = base == 0.0f ? 0.0f : exact::pow(base, previousRank / currentRank);
     const float rankGap = currentRank - previousRank;
     const bool jump = rankGap > kGlideRankGap || rankGap < -kGlideRankGap;
     setCoefficients(target_, currentRecord_, jump ? currentRecord_ : previousRecord_, t);

@@ -2,27 +2,28 @@
 #include "speech/resonator.h"
 
 #include <bit>
-#include <cmath>
+
+#include "synth/exact_math.h"
 
 namespace velmora::speech {
 
 SpeechRateConstants gSpeechRate;
 
 void setSpeechSampleRate(uint32_t sampleRate) {
-    const float pi = 4.0f * std::atan(1.0f);
+    const float pi = 4.0f * exact::atan(1.0f);
     const float rate = static_cast<float>(sampleRate);
     gSpeechRate.w = 2.0f * pi / rate;
     gSpeechRate.k = -pi / rate;
 }
 
 float levelToGain(float level) {
-    return std::exp2((level - 70.0f) / 6.0f);
+    return exact::exp2((level - 70.0f) / 6.0f);
 }
 
 void designResonator(float frequencyHz, float bandwidthHz, float gain, float* abc) {
-    const float r = std::exp(gSpeechRate.k * bandwidthHz);
+    const float r = exact::exp(gSpeechRate.k * bandwidthHz);
     const float c = -(r * r);
-    const float b = 2.0f * r * std::cos(gSpeechRate.w * frequencyHz);
+    const float b = 2.0f * r * exact::cos(gSpeechRate.w * frequencyHz);
     abc[0] = gain * (1.0f - b - c);
     abc[1] = b;
     abc[2] = c;

@@ -7,6 +7,7 @@
 
 #include "speech/frame_records.h"
 #include "speech/phoneme_table.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
@@ -80,7 +81,7 @@ void SpeechSynth::controller(int32_t number, int32_t value) {
             speed_ = value > 63 ? value - 63 : 1;
         }
     } else if (number == 5) {
-        formantScale_ = std::exp2(static_cast<float>(value - 64) / 128.0f);
+        formantScale_ = exact::exp2(static_cast<float>(value - 64) / 128.0f);
     }
 }
 

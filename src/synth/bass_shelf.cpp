@@ -5,13 +5,14 @@
 #include <cmath>
 
 #include "synth/dsp.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
 void BassShelf::setup(float v) {
     enabled = dsp::roundToInt(v);
     if (enabled == 0) return;
-    const float a = std::exp2f(v / 128.0f);
+    const float a = exact::exp2(v / 128.0f);
     const float cw = dsp::gRate.shelfCos;
     const float sw = dsp::gRate.shelfSin;
     const float beta = std::sqrt(2.0f * a) * sw;

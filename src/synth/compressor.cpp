@@ -9,6 +9,7 @@
 
 #include "synth/dsp.h"
 #include "synth/finite.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
@@ -131,10 +132,10 @@ void Compressor::setup(const float* c) {
     const float threshold = 8.0f * dsp::e10(c[4]);
     thresholdReciprocal = 1.0f / threshold;
     outputGain =
-        (dsp::roundToInt(c[2]) != 0 ? 1.0f : threshold) * std::exp2f((c[8] - 64.0f) / 16.0f);
+        (dsp::roundToInt(c[2]) != 0 ? 1.0f : threshold) * exact::exp2((c[8] - 64.0f) / 16.0f);
     ratio = c[5] / 128.0f;
-    attack = std::exp2f(-12.0f * c[6] / 128.0f);
-    release = std::exp2f(-16.0f * c[7] / 128.0f);
+    attack = exact::exp2(-12.0f * c[6] / 128.0f);
+    release = exact::exp2(-16.0f * c[7] / 128.0f);
 }
 
 void Compressor::process(float* frames, uint32_t frameCount) {

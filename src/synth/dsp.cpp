@@ -1,5 +1,6 @@
 // Sample-rate constants and the arbitrary-angle sine.
 #include "synth/dsp.h"
+#include "synth/exact_math.h"
 
 namespace velmora::dsp {
 
@@ -24,8 +25,8 @@ void setSampleRate(uint32_t sampleRate) {
     gRate.pitchBase = 261.62558f * 2147483648.0f / sr;
     gRate.rateRatio = 44100.0f / sr;
     const float shelfAngle = kTwoPi * 150.0f / sr;
-    gRate.shelfSin = std::sin(shelfAngle);
-    gRate.shelfCos = std::cos(shelfAngle);
+    gRate.shelfSin = exact::sin(shelfAngle);
+    gRate.shelfCos = exact::cos(shelfAngle);
     gRate.blockLength = static_cast<uint32_t>(roundToInt(128.0f * sr / 44100.0f + 0.5f));
     gRate.blockReciprocal = 1.0f / static_cast<float>(gRate.blockLength);
     gRate.dcPole = 1.0f - 126.0f / sr;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "synth/exact_math.h"
+
 namespace velmora::dsp {
 
 // Added to (and taken out of) recursive paths so their states never become
@@ -33,9 +35,9 @@ inline float phaseFraction(uint32_t phase) {
 }
 
 // E10(v) = 2^(10 (v/128 - 1)): 2^-10 at v = 0, 1 at v = 128.
-inline float e10(float v) { return std::exp2f(10.0f * (v / 128.0f - 1.0f)); }
+inline float e10(float v) { return exact::exp2(10.0f * (v / 128.0f - 1.0f)); }
 // E11(v) = 2^(11 (v/128 - 1)).
-inline float e11(float v) { return std::exp2f(11.0f * (v / 128.0f - 1.0f)); }
+inline float e11(float v) { return exact::exp2(11.0f * (v / 128.0f - 1.0f)); }
 
 // Sine polynomial, meant for y in -pi/2..pi/2.
 inline float sinePoly(float y) {

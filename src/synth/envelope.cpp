@@ -1,5 +1,6 @@
 // Envelope coefficients and the per-block state machine.
 #include "synth/envelope.h"
+#include "synth/exact_math.h"
 
 #include <cmath>
 
@@ -7,11 +8,11 @@ namespace velmora {
 
 void Envelope::setup(float attack, float decay, float sustain, float slope, float release,
                      float gainByte) {
-    attackStep = std::exp2f(7.0f - 0.09375f * attack);
-    decayFactor = 1.0f - std::exp2f(-11.0f * decay / 128.0f);
+    attackStep = exact::exp2(7.0f - 0.09375f * attack);
+    decayFactor = 1.0f - exact::exp2(-11.0f * decay / 128.0f);
     sustainLevel = sustain;
-    slopeFactor = std::exp2f((slope - 64.0f) * 0.0019375f);
-    releaseFactor = 1.0f - std::exp2f(-11.0f * release / 128.0f);
+    slopeFactor = exact::exp2((slope - 64.0f) * 0.0019375f);
+    releaseFactor = 1.0f - exact::exp2(-11.0f * release / 128.0f);
     gain = gainByte / 128.0f;
 }
 

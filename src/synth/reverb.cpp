@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "synth/dsp.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
@@ -40,8 +41,8 @@ void Reverb::clear() {
 void Reverb::setup(const float* g) {
     const float t = 64.0f / (g[0] + 1.0f);
     const float x = t * t * dsp::gRate.rateRatio;
-    for (int n = 0; n < kCombs; ++n) combGain[n] = std::pow(kCombBase[n], x);
-    for (int m = 0; m < kAllPasses; ++m) allPassGain[m] = std::pow(kAllPassBase[m], x);
+    for (int n = 0; n < kCombs; ++n) combGain[n] = exact::pow(kCombBase[n], x);
+    for (int m = 0; m < kAllPasses; ++m) allPassGain[m] = exact::pow(kAllPassBase[m], x);
     damping = g[1] / 128.0f * dsp::gRate.rateRatio;
     const float hp = g[2] / 128.0f;
     highPass = hp * hp * hp * hp * dsp::gRate.rateRatio;

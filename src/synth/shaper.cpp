@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "synth/dsp.h"
+#include "synth/exact_math.h"
 
 namespace velmora {
 
@@ -33,13 +34,13 @@ void Shaper::reset() {
 
 void Shaper::setup(float typeParam, float driveParam, float amount, float extra) {
     type = dsp::roundToInt(typeParam);
-    drive = std::exp2f((driveParam - 32.0f) / 16.0f);
+    drive = exact::exp2((driveParam - 32.0f) / 16.0f);
     const float D = drive;
     switch (type & 15) {
         case 0:
             break;
         case 1:
-            level = amount / (128.0f * std::atan(D));
+            level = amount / (128.0f * exact::atan(D));
             bias = (extra - 64.0f) / 64.0f * D;
             break;
         case 2:

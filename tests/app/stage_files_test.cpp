@@ -26,7 +26,8 @@ protected:
     void write(const std::string& name, const std::string& text) {
         std::ofstream(folder_ / name, std::ios::binary) << text;
     }
-    std::string path(const std::string& name) const { return (folder_ / name).string(); }
+    // Joined as the program joins them (on Windows too, where "/" is a separator as well).
+    std::string path(const std::string& name) const { return folder_.string() + "/" + name; }
 
     fs::path folder_;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -168,7 +169,17 @@ TEST(MusicBadSong, PlaysSilenceWithEmptyTables) {
 }
 
 TEST(MusicAudio, TeardownClosesTheOutputBeforeThePlayerGoes) {
+#ifdef _WIN32
+    // DirectSound has no dummy device: this needs a real one (under Wine, a sound server).
+    if (!AudioOut::open([](void*, float* frames, int32_t count) {
+            std::fill(frames, frames + 2 * count, 0.0f);
+        }, nullptr)) {
+        GTEST_SKIP() << "no sound device";
+    }
+    AudioOut::close();
+#else
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
+#endif
     {
         Music music(kShowSong, kShowSongSize);
         music.start();

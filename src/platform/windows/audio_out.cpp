@@ -25,6 +25,8 @@ constexpr DWORD kPassWaitMs = 21;
 // Positions move in steps of 8 frames, so every block is whole frames.
 constexpr DWORD kStepBytes = 32;
 constexpr DWORD kCloseWaitMs = 1000;
+// How long the device may take to open before the show goes on without sound.
+constexpr DWORD kCreateWaitMs = 5000;
 
 struct StreamState {
     std::mutex control;  // serialises open and close
@@ -166,6 +168,42 @@ void closeLocked() {
     gStream.context = nullptr;
 }
 
+// DirectSoundCreate on a thread of its own, given kCreateWaitMs: under Wine with
+// no sound server it can wait forever for a device that will not come, and the
+// show must then play on without sound rather than hang at start-up. A creation
+// that outlives the wait is left to finish (or not) on its own; its device, if
+// it ever comes, is released there.
+IDirectSound* createDevice() {
+    struct Creation {
+        std::atomic<int> owners{2};
+        std::atomic<bool> abandoned{false};
+        IDirectSound* device = nullptr;
+        HRESULT result = E_FAIL;
+    };
+    auto* creation = new Creation;
+    const auto run = [](void* argument) -> DWORD {
+        auto* creation = static_cast<Creation*>(argument);
+        creation->result = DirectSoundCreate(nullptr, &creation->device, nullptr);
+        if (creation->abandoned && creation->device != nullptr) creation->device->Release();
+        if (--creation->owners == 0) delete creation;
+        return 0;
+    };
+    HANDLE thread = CreateThread(nullptr, 0, run, creation, 0, nullptr);
+    if (thread == nullptr) {
+        delete creation;
+        return nullptr;
+    }
+    IDirectSound* device = nullptr;
+    if (WaitForSingleObject(thread, kCreateWaitMs) == WAIT_OBJECT_0) {
+        if (SUCCEEDED(creation->result)) device = creation->device;
+    } else {
+        creation->abandoned = true;
+    }
+    CloseHandle(thread);
+    if (--creation->owners == 0) delete creation;
+    return device;
+}
+
 }  // namespace
 
 bool AudioOut::open(AudioRenderCallback callback, void* context) {
@@ -188,7 +226,8 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
         closeLocked();
         return false;
     };
-    if (FAILED(DirectSoundCreate(nullptr, &gStream.device, nullptr))) return fail();
+    gStream.device = createDevice();
+    if (gStream.device == nullptr) return fail();
     HWND window = GetForegroundWindow();
     if (window == nullptr) window = GetDesktopWindow();
     if (FAILED(gStream.device->SetCooperativeLevel(window, DSSCL_PRIORITY))) return fail();

@@ -27,6 +27,9 @@ Utf8Arguments::Utf8Arguments(int argc, char** argv) {
     // What the program prints is the same bytes on every system: no "\r" added
     // before each line end.
     _setmode(_fileno(stdout), _O_BINARY);
+    // The C runtime buffers standard error when it goes to a file or a pipe:
+    // messages must arrive when they are written, as they do on Linux.
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
 }
 
 }  // namespace velmora
