@@ -5,8 +5,7 @@
 // A source is a list of sections; a line holding a section keyword starts one.
 // `#` starts a comment. Numbers are decimal; times are ticks ("3007") or
 // bar:beat:tick ("6:4:63": bar and beat count from 1, beats are quarters, and bars
-// follow the time signatures of the tempo map: a bar of 7/8 lasts three and a
-// half quarters, so its fourth beat is half as long).
+// follow the time signatures of the tempo map).
 //
 //   song
 //     ticks_per_quarter 128
