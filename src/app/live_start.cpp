@@ -1,4 +1,4 @@
-// Live start-up: scan, build, then sound and clock on one reading.
+// Live start-up: the scan before the build, sound and clock on one reading after.
 #include "app/live_start.h"
 
 #include <algorithm>
@@ -8,10 +8,11 @@
 
 namespace velmora {
 
-int64_t startLiveShow(Music& music, int64_t startMs, bool withAudio,
-                      const std::function<void()>& buildPasses) {
+void prepareLiveShow(Music& music) {
     music.scanWholeSong();
-    buildPasses();
+}
+
+int64_t startLiveShow(Music& music, int64_t startMs, bool withAudio) {
     music.startSound(startMs, withAudio);
     const int64_t tablesMs = std::max<int64_t>(startMs - music.avOffsetMs(), 0);
     stepTablesTo(music, static_cast<double>(tablesMs) / 1000.0, kLiveTableFps);

@@ -90,21 +90,24 @@ int runShow(const Options& options) {
     }
 
     // Under --dev the sequence reads the transport's show time; otherwise the
-    // clock, held at the start until the listener hears it (below).
+    // clock, held at the start until the listener hears it (see below).
     int64_t heardStartNs = INT64_MIN;
     dudarud::SceneSequence sequence(dev ? dev->showClock()
                                         : dudarud::SceneSequence::ClockFunction([&heardStartNs] {
                                               return std::max(Clock::now(), heardStartNs);
                                           }));
 
-    // Declared after the sequence, the music is torn down first: its audio
-    // output closes before the player goes. Without a sound device the show
+    // The song is scanned here; the sound starts after the passes are built,
+    // together with the show clock (below). Without a sound device the show
     // goes on silently, its picture still following the note tables.
+    // Declared after the sequence, the music is torn down first: its audio
+    // output closes before the player goes.
     if (options.seed) setLfoSeed(*options.seed);
     Music music(song->data(), song->size());
     music.setAvOffsetMs(options.avOffsetMs);
     if (dev) dev->prepareMusic(music);
     music.load();
+    prepareLiveShow(music);
     // The picture: full screen without a size is the desktop's size; a size given
     // is scaled to fit the screen, its aspect ratio kept, with black bars. --scale
     // renders every pass smaller and scales the last one up into that place.
@@ -121,21 +124,16 @@ int runShow(const Options& options) {
     if (!options.scaleGiven && !dev) scaleWatch.emplace(options.scale, width, height);
     int32_t renderWidth = dudarud::scaledSize(width, options.scale);
     int32_t renderHeight = dudarud::scaledSize(height, options.scale);
-    int64_t showZeroNs = 0;
     try {
-        // The passes are built first; the sound and the show clock then start
-        // together (--start S as a seek), so the build time comes before both.
-        showZeroNs = startLiveShow(music, dev ? 0 : startMs, true, [&] {
-            if (dev) {
-                dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
-            } else {
-                dudarud::buildShow(sequence, renderWidth, renderHeight);
-            }
-            if (scaleWatch || renderWidth != place.width || renderHeight != place.height ||
-                place.x != 0 || place.y != 0) {
-                sequence.scaleUpInto(place);
-            }
-        });
+        if (dev) {
+            dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
+        } else {
+            dudarud::buildShow(sequence, renderWidth, renderHeight);
+        }
+        if (scaleWatch || renderWidth != place.width || renderHeight != place.height ||
+            place.x != 0 || place.y != 0) {
+            sequence.scaleUpInto(place);
+        }
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
         reportStartupError(std::string("The show could not be built: ") +
@@ -144,12 +142,14 @@ int runShow(const Options& options) {
     }
 
     if (dev) {
+        startLiveShow(music, 0, true);
         dev->start(*window, sequence, music);
     } else {
-        // Show time is the heard song time: frames drawn before the device's
-        // latency has passed show the start.
-        sequence.startTime = showZeroNs;
-        heardStartNs = showZeroNs + startMs * 1'000'000;
+        // One time base: the sound (from --start S, a seek) and the show clock
+        // start together after the build. Show time is the heard song time;
+        // frames drawn before the device's latency has passed show the start.
+        sequence.startTime = startLiveShow(music, startMs, true);
+        heardStartNs = sequence.startTime + startMs * 1'000'000;
     }
 
     // --stats: each frame's time, from its start to the next frame's, goes to

@@ -1,7 +1,8 @@
 // The live show's start-up on the show's song with a hand-set clock: however
-// long the passes take to build, the first frame's show time is the song time
-// heard; and a start later than 0 gives the first frame the music-sync values
-// --frame feeds at that time (nothing before the start replays at once).
+// long the passes take to build (between the two start-up calls), the first
+// frame's show time is the song time heard; and a start later than 0 gives the
+// first frame the music-sync values --frame feeds at that time (nothing before
+// the start replays at once).
 #include "app/live_start.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "app/frame_grid.h"
 #include "music/music.h"
 #include "music/show_song.h"
+#include "music/song_player.h"
 #include "render/sync_uniforms.h"
 
 namespace velmora {
@@ -34,13 +36,12 @@ TEST(LiveStart, TheFirstFrameShowsTheSongTimeHeardHoweverLongTheBuildTakes) {
         for (const int64_t startMs : {int64_t{0}, int64_t{45000}}) {
             SCOPED_TRACE(::testing::Message() << "build " << buildMs << " ms, start " << startMs);
             ClockedMusic m;
-            // The build is the seam: it takes buildMs on the clock.
-            bool built = false;
-            const int64_t showZeroNs = startLiveShow(m.music, startMs, false, [&] {
-                m.nowNs += buildMs * kMs;
-                built = true;
-            });
-            ASSERT_TRUE(built);
+            prepareLiveShow(m.music);
+            // The show builds its passes between the two calls: a slow build.
+            m.nowNs += buildMs * kMs;
+            EXPECT_NE(m.music.player().state(), PlayState::Playing) << "sound before the build";
+            const int64_t showZeroNs = startLiveShow(m.music, startMs, false);
+            EXPECT_EQ(m.music.player().state(), PlayState::Playing);
             // The first frame a moment after the build, and one ten seconds on:
             // the show starts at the start, the build time spent before it.
             int64_t afterBuildMs = 0;
@@ -55,13 +56,6 @@ TEST(LiveStart, TheFirstFrameShowsTheSongTimeHeardHoweverLongTheBuildTakes) {
     }
 }
 
-TEST(LiveStart, AFailedBuildStartsNoSound) {
-    ClockedMusic m;
-    EXPECT_THROW(startLiveShow(m.music, 0, false, [] { throw std::runtime_error("no pass"); }),
-                 std::runtime_error);
-    EXPECT_NE(m.music.player().state(), PlayState::Playing);
-}
-
 std::vector<int32_t> hitsOf(const dudarud::SyncSource& sync) {
     return {sync.channel11Hits.begin(), sync.channel11Hits.end()};
 }
@@ -70,7 +64,8 @@ TEST(LiveStart, TheFirstFrameFromAStartHasTheSyncValuesOfFrameAtThatTime) {
     for (const int64_t startMs : {int64_t{25000}, int64_t{45000}, int64_t{8740}}) {
         SCOPED_TRACE(startMs);
         ClockedMusic live;
-        startLiveShow(live.music, startMs, false, [] {});
+        prepareLiveShow(live.music);
+        startLiveShow(live.music, startMs, false);
         const dudarud::SyncSource first = syncSourceOf(live.music);
 
         // --frame at the same time, at its default 60 frames a second.

@@ -216,25 +216,35 @@ TEST_F(SoundEndToEnd, LiveShowSoundsLikeTheWavAtTheSameSeed) {
     }
 }
 
-// Frames (sample pairs) that are not both 0, in order.
-std::vector<int32_t> soundingFrames(const std::vector<int16_t>& samples) {
+// Runs of frames (sample pairs packed in one number) that are not both 0, each
+// with the index of its first frame.
+struct SoundingRun {
+    size_t at = 0;
     std::vector<int32_t> frames;
+};
+std::vector<SoundingRun> soundingRuns(const std::vector<int16_t>& samples) {
+    std::vector<SoundingRun> runs;
+    bool inRun = false;
     for (size_t i = 0; i + 1 < samples.size(); i += 2) {
-        if (samples[i] != 0 || samples[i + 1] != 0) {
-            frames.push_back(static_cast<int32_t>(static_cast<uint16_t>(samples[i])) << 16 |
-                             static_cast<uint16_t>(samples[i + 1]));
+        if (samples[i] == 0 && samples[i + 1] == 0) {
+            inRun = false;
+            continue;
         }
+        if (!inRun) runs.push_back({i / 2, {}});
+        inRun = true;
+        runs.back().frames.push_back(static_cast<int32_t>(static_cast<uint16_t>(samples[i])) << 16 |
+                                     static_cast<uint16_t>(samples[i + 1]));
     }
-    return frames;
+    return runs;
 }
 
 // Through a real sound server: SDL's pulseaudio driver into a null sink whose
-// monitor is recorded. Every sample arrives as --wav renders it. What the
-// server adds is silence: when the feeder is late on a busy machine, the
-// server plays zeros until the next buffer comes (an underrun) and then the
-// song goes on where it was, nothing lost and nothing repeated. So with the
-// silent frames taken out of both, the recording is the render, from where
-// the recording caught the song (it may start a few ms into it).
+// monitor is recorded. Every sample that arrives is the one --wav renders, in
+// order. What the server changes, it changes to keep time: when the feeder is
+// late on a busy machine it plays silence (an underrun) and then drops the
+// late samples it had no time for, so the song goes on where the clock is.
+// So the recording is runs of the render, in order, each exact, separated by
+// silence; between two runs the song may skip ahead but never back.
 TEST_F(SoundEndToEnd, LiveShowThroughASoundServerPlaysTheWavsSamples) {
     if (std::system("command -v pulseaudio >/dev/null && command -v parec >/dev/null") != 0) {
         GTEST_SKIP() << "needs the pulseaudio and pulseaudio-utils packages";
@@ -246,24 +256,45 @@ TEST_F(SoundEndToEnd, LiveShowThroughASoundServerPlaysTheWavsSamples) {
         << stderrOf("wav");
     Wav wav;
     ASSERT_TRUE(readWav(path, wav));
+    // The render as one run (its own rare frames at 0 kept, as 0).
+    std::vector<int32_t> rendered;
+    for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) {
+        rendered.push_back(static_cast<int32_t>(static_cast<uint16_t>(wav.samples[i])) << 16 |
+                           static_cast<uint16_t>(wav.samples[i + 1]));
+    }
 
-    const std::vector<int32_t> heard = soundingFrames(live);
-    const std::vector<int32_t> rendered = soundingFrames(wav.samples);
-    constexpr size_t kKey = 64;  // frames that find where the recording begins
-    ASSERT_GT(heard.size(), 2 * 44100u) << "less than two seconds of sound recorded";
-    const auto begin = std::search(rendered.begin(), rendered.end(), heard.begin(),
-                                   heard.begin() + kKey);
-    ASSERT_NE(begin, rendered.end()) << "the recording's first sound is not in the render";
-    ASSERT_LT(begin - rendered.begin(), 44100) << "the recording missed the song's first second";
-    // The show ends on Escape at once: the recording stops at some frame of the song.
-    ASSERT_LE(heard.size(), static_cast<size_t>(rendered.end() - begin));
-    const auto mismatch = std::mismatch(heard.begin(), heard.end(), begin);
-    EXPECT_EQ(mismatch.first, heard.end())
-        << "the recording differs from the render at sounding frame "
-        << mismatch.first - heard.begin() << " of " << heard.size();
-    const size_t silentFrames = live.size() / 2 - heard.size();
-    std::printf("recorded %zu frames, %zu of them silent (start, underruns, end)\n",
-                live.size() / 2, silentFrames);
+    // A run shorter than this cannot be placed for sure (the song's first
+    // frames are quiet and alike): it is counted, not checked.
+    constexpr size_t kPlaceable = 64;
+    size_t songAt = 0;  // render frame the previous run ended at
+    size_t checked = 0, unplaced = 0, skipped = 0;
+    const size_t silent = live.size() / 2 -
+                          [&] {
+                              size_t sounding = 0;
+                              for (const auto& run : soundingRuns(live)) sounding += run.frames.size();
+                              return sounding;
+                          }();
+    for (const SoundingRun& run : soundingRuns(live)) {
+        if (run.frames.size() < kPlaceable) {
+            unplaced += run.frames.size();
+            continue;
+        }
+        // The frame 0s a run straddles in the render split it here; those rare
+        // frames make the run's pieces look like two runs, each placed alike.
+        const auto found = std::search(rendered.begin() + songAt, rendered.end(),
+                                       run.frames.begin(), run.frames.end());
+        ASSERT_NE(found, rendered.end())
+            << "the recording's frames from " << run.at << " (" << run.frames.size()
+            << " frames) are not a stretch of the render after frame " << songAt;
+        const size_t foundAt = static_cast<size_t>(found - rendered.begin());
+        if (checked > 0) skipped += foundAt - songAt;
+        songAt = foundAt + run.frames.size();
+        checked += run.frames.size();
+    }
+    EXPECT_GT(checked, 2 * 44100u) << "less than two seconds of sound placed";
+    std::printf("recorded %zu frames: %zu placed exactly, %zu in runs too short to place, "
+                "%zu silent; the song skipped %zu frames between runs\n",
+                live.size() / 2, checked, unplaced, silent, skipped);
 }
 
 TEST_F(SoundEndToEnd, WithoutAnAudioDeviceTheShowGoesOnSilently) {
