@@ -171,8 +171,16 @@ int runVideo(const Options& options) {
         return endByStopSignal();
     }
 
-    auto show = OfflineShow::create(settings.width, settings.height, dudarud::buildShow, &error,
-                                    options.scale);
+    // Only the scenes the captured span shows are built.
+    FrameGridSync grid(music, from, fps);
+    const dudarud::SceneChoice shown = dudarud::scenesShownBetween(
+        grid.frameNs(0) / 1'000'000, grid.frameNs(frameCount - 1) / 1'000'000 + 1);
+    auto show = OfflineShow::create(
+        settings.width, settings.height,
+        [shown](dudarud::SceneSequence& sequence, int32_t width, int32_t height) {
+            dudarud::buildShowScenes(sequence, width, height, shown);
+        },
+        &error, options.scale);
     if (!show) return fail(kExitEnvironment, error);
 
     settings.outputFd = output->fd();
@@ -181,7 +189,6 @@ int runVideo(const Options& options) {
     if (!encoder) return fail(kExitEnvironment, error);
 
     CaptureProgress progress(frameCount, stderr, ::isatty(STDERR_FILENO) == 1);
-    FrameGridSync grid(music, from, fps);
     std::vector<uint8_t> rgb;
     for (int64_t k = 0; k < frameCount; ++k) {
         // Frame k reads the tables as frame k - 1's update left them.

@@ -52,7 +52,7 @@ void SceneSequence::scaleUpTo(int32_t width, int32_t height) {
     outputWidth = width;
     outputHeight = height;
     for (const Scene& scene : scenes) {
-        if (scene.root->fboId == 0) scene.root->createRenderTarget();
+        if (scene.built() && scene.root->fboId == 0) scene.root->createRenderTarget();
     }
 }
 
@@ -90,7 +90,7 @@ bool SceneSequence::render() {
         end += scene.durationMs;
         if (elapsed < end) {
             scene.render();
-            if (scene.root->fboId != 0) {
+            if (scene.built() && scene.root->fboId != 0) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 glBlitFramebuffer(0, 0, scene.root->width, scene.root->height, 0, 0, outputWidth,
