@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/dev_layer.h"
 #include "app/frame_loop.h"
 #include "app/modes.h"
+#include "app/program_warmup.h"
 #include "app/show_stats.h"
 #include "app/song_choice.h"
 #include "music/audio_out.h"
@@ -123,6 +125,10 @@ int runShow(const Options& options) {
         return 1;
     }
 
+    // Every program ready before the frame that first draws it (app/program_warmup.h).
+    std::optional<ProgramWarmup> warmup;
+    if (!dev) warmup.emplace(sequence, startMs, renderWidth, renderHeight, width, height);
+
     if (dev) {
         dev->start(*window, sequence, music);
     } else {
@@ -154,12 +160,14 @@ int runShow(const Options& options) {
             frameStartNs = nowNs;
             statsScene = sequence.currentSceneIndex();
         }
+        dudarud::SceneSequence& drawn =
+            warmup ? warmup->sequenceFor(sequence.currentSceneIndex()) : sequence;
         // The scene time is read once for the uniforms; render reads the clock again
         // to choose the scene, then flushes and finishes all GL work.
-        const int64_t sceneTimeMs = sequence.sceneTimeMs();
+        const int64_t sceneTimeMs = drawn.sceneTimeMs();
         const dudarud::SyncSource sync = syncSourceOf(music);
-        dudarud::feedUniforms(sequence, renderWidth, renderHeight, sceneTimeMs, &sync);
-        const bool over = sequence.render();
+        dudarud::feedUniforms(drawn, renderWidth, renderHeight, sceneTimeMs, &sync);
+        const bool over = drawn.render();
         if (!over) window->present();
         return !over;
     };

@@ -1,0 +1,137 @@
+// The first scene warmed before the clock, each later scene built and warmed in
+// a spare context on a worker thread, and the hand-over of the window.
+#include "app/program_warmup.h"
+
+#include <GL/gl.h>
+
+#include "platform/clock.h"
+#include "platform/gl_loader.h"
+#include "render/build_error.h"
+#include "render/show.h"
+
+namespace velmora {
+
+namespace {
+
+// Draws every pass of the scene once, one pixel each, in render order (the
+// quad's vertex array bound, as the sequence binds it for a frame), and waits
+// until the driver is done.
+void warmScene(dudarud::SceneSequence& sequence, size_t index) {
+    glBindVertexArray(sequence.vao);
+    for (dudarud::Buffer* pass : sequence.scenes[index].renderOrder()) pass->warm();
+    glBindVertexArray(0);
+    glFinish();
+}
+
+// A frame chosen for the old scene whose drawing reads the clock past the
+// change would draw the new scene in a context that has not compiled it; frames
+// that start this close to a change wait for it instead.
+constexpr int64_t kChangeMarginNs = 3'000'000;
+
+}  // namespace
+
+ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFrameMs,
+                             int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
+                             int32_t windowHeight)
+    : own_(sequence), firstScene_(dudarud::sceneShownAt(firstFrameMs)) {
+    if (firstScene_ < 0) return;  // past the end: nothing will be drawn
+    warmScene(own_, static_cast<size_t>(firstScene_));
+
+    for (size_t scene = static_cast<size_t>(firstScene_) + 1; scene < own_.scenes.size(); ++scene) {
+        auto spare = std::make_unique<Spare>();
+        spare->scene = scene;
+        std::string error;
+        spare->context = SpareGlContext::createLikeCurrent(&error);
+        if (!spare->context) break;  // this scene and the later ones compile at their first frames
+        // The spare sequence's quad is made here, so that the GL entry points
+        // are loaded while no other thread calls them.
+        const bool bound = spare->context->bindOffscreen();
+        if (bound) {
+            spare->sequence = std::make_unique<dudarud::SceneSequence>([this] { return frameNs_; });
+        }
+        spare->context->restoreWindowContext();
+        if (!bound) break;
+        spares_.push_back(std::move(spare));
+    }
+    if (spares_.empty()) return;
+    worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
+        warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
+    });
+}
+
+void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
+                               int32_t windowHeight) {
+    for (auto& spare : spares_) {
+        bool warm = false;
+        if (!stop_.load() && spare->context->bindOffscreen()) {
+            try {
+                dudarud::buildShowScenes(*spare->sequence, renderWidth, renderHeight,
+                                         dudarud::SceneChoice().set(spare->scene));
+                if (renderWidth != windowWidth || renderHeight != windowHeight) {
+                    spare->sequence->scaleUpTo(windowWidth, windowHeight);
+                }
+                warmScene(*spare->sequence, spare->scene);
+                warm = true;
+            } catch (const dudarud::BuildError&) {
+                // The window's context built the same stages; should this one
+                // fail anyway, the scene is drawn there.
+            }
+            spare->context->unbind();
+        }
+        spare->built.set_value(warm);
+    }
+}
+
+int64_t ProgramWarmup::sceneStartNs(size_t index) const {
+    int64_t startMs = 0;
+    for (size_t i = 0; i < index; ++i) startMs += own_.scenes[i].durationMs;
+    return own_.startTime + startMs * 1'000'000;
+}
+
+ProgramWarmup::Spare* ProgramWarmup::spareFor(int sceneIndex) {
+    for (auto& spare : spares_) {
+        if (static_cast<int>(spare->scene) == sceneIndex) return spare.get();
+    }
+    return nullptr;
+}
+
+dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
+    // Close before a change to a spare's scene, the frame waits for the change.
+    if (Spare* next = spareFor(sceneIndex + 1); next != nullptr && sceneIndex >= 0) {
+        const int64_t changeNs = sceneStartNs(next->scene);
+        if (changeNs - Clock::now() < kChangeMarginNs) {
+            while (Clock::now() < changeNs) std::this_thread::yield();
+            sceneIndex = static_cast<int>(next->scene);
+        }
+    }
+    Spare* spare = spareFor(sceneIndex);
+    if (spare == nullptr)
+        spare = current_;  // past the end: the last context draws the cleared window
+    if (spare != nullptr && !spare->waited) {
+        spare->waited = true;
+        spare->usable = spare->ready.get() && spare->context->bindToWindow();
+        if (spare->usable) {
+            current_ = spare;
+        } else {
+            // This scene is drawn by the window's own context, which compiles it now.
+            spare->context->restoreWindowContext();
+            current_ = nullptr;
+        }
+    }
+    if (spare == nullptr || !spare->usable) return own_;
+    frameNs_ = Clock::now();
+    spare->sequence->startTime = own_.startTime;
+    return *spare->sequence;
+}
+
+ProgramWarmup::~ProgramWarmup() {
+    stop_.store(true);
+    if (worker_.joinable()) worker_.join();
+    // Each spare sequence's GL objects are deleted in its own context.
+    for (auto& spare : spares_) {
+        if (spare->sequence && spare->context->bindToWindow()) spare->sequence.reset();
+    }
+    if (!spares_.empty()) spares_.front()->context->restoreWindowContext();
+}
+
+}  // namespace velmora
