@@ -23,6 +23,8 @@ FrameStats::Summary FrameStats::summary(size_t scene) const {
     // Nearest rank: the smallest time that at least 95% of the frames keep to.
     const size_t rank = (sorted.size() * 95 + 99) / 100;
     summary.p95FrameMs = sorted[rank - 1] / 1e6;
+    summary.medianFrameMs = sorted[(sorted.size() + 1) / 2 - 1] / 1e6;
+    summary.longestFrameMs = sorted.back() / 1e6;
     return summary;
 }
 
@@ -34,8 +36,10 @@ std::string formatStats(const FrameStats& frames, const std::vector<std::string>
         const FrameStats::Summary s = frames.summary(i);
         std::snprintf(line, sizeof line,
                       "velmora: stats: scene %zu (%s): %" PRId64
-                      " frames, %.1f fps mean, 95th percentile frame time %.1f ms\n",
-                      i + 1, sceneNames[i].c_str(), s.frames, s.meanFps, s.p95FrameMs);
+                      " frames, %.1f fps mean, 95th percentile frame time %.1f ms, median %.1f "
+                      "ms, longest %.1f ms\n",
+                      i + 1, sceneNames[i].c_str(), s.frames, s.meanFps, s.p95FrameMs,
+                      s.medianFrameMs, s.longestFrameMs);
         text += line;
     }
     if (audio == nullptr) {

@@ -14,8 +14,11 @@ class FrameStats {
 public:
     struct Summary {
         int64_t frames = 0;
-        double meanFps = 0.0;     // frames over the time they took
-        double p95FrameMs = 0.0;  // 95 in 100 frames took this long or less
+        double meanFps = 0.0;        // frames over the time they took
+        double p95FrameMs = 0.0;     // 95 in 100 frames took this long or less
+        double medianFrameMs = 0.0;  // half of the frames took this long or less
+        double longestFrameMs =
+            0.0;  // a stall (a shader compiled at a scene's first frame) shows here
     };
 
     explicit FrameStats(size_t sceneCount) : frameNs_(sceneCount) {}
