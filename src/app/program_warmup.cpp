@@ -4,7 +4,6 @@
 
 #include <GL/gl.h>
 
-#include "platform/clock.h"
 #include "platform/gl_loader.h"
 #include "render/build_error.h"
 #include "render/show.h"
@@ -26,7 +25,7 @@ void warmScene(dudarud::SceneSequence& sequence, size_t index) {
 // A frame chosen for the old scene whose drawing reads the clock past the
 // change would draw the new scene in a context that has not compiled it; frames
 // that start this close to a change wait for it instead.
-constexpr int64_t kChangeMarginNs = 3'000'000;
+constexpr int64_t kChangeMarginMs = 3;
 
 }  // namespace
 
@@ -82,10 +81,10 @@ void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_
     }
 }
 
-int64_t ProgramWarmup::sceneStartNs(size_t index) const {
+int64_t ProgramWarmup::sceneStartMs(size_t index) const {
     int64_t startMs = 0;
     for (size_t i = 0; i < index; ++i) startMs += own_.scenes[i].durationMs;
-    return own_.startTime + startMs * 1'000'000;
+    return startMs;
 }
 
 ProgramWarmup::Spare* ProgramWarmup::spareFor(int sceneIndex) {
@@ -98,9 +97,9 @@ ProgramWarmup::Spare* ProgramWarmup::spareFor(int sceneIndex) {
 dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
     // Close before a change to a spare's scene, the frame waits for the change.
     if (Spare* next = spareFor(sceneIndex + 1); next != nullptr && sceneIndex >= 0) {
-        const int64_t changeNs = sceneStartNs(next->scene);
-        if (changeNs - Clock::now() < kChangeMarginNs) {
-            while (Clock::now() < changeNs) std::this_thread::yield();
+        const int64_t changeMs = sceneStartMs(next->scene);
+        if (changeMs - own_.elapsedMs() <= kChangeMarginMs) {
+            while (own_.elapsedMs() < changeMs) std::this_thread::yield();
             sceneIndex = static_cast<int>(next->scene);
         }
     }
@@ -119,7 +118,7 @@ dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
         }
     }
     if (spare == nullptr || !spare->usable) return own_;
-    frameNs_ = Clock::now();
+    frameNs_ = own_.startTime + own_.elapsedMs() * 1'000'000;
     spare->sequence->startTime = own_.startTime;
     return *spare->sequence;
 }

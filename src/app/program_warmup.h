@@ -27,10 +27,9 @@ namespace velmora {
 
 class ProgramWarmup {
 public:
-    // `sequence` holds the whole show, built, with the window's context current,
-    // and reads Clock::now. firstFrameMs is the show time of the first frame; the
-    // render size is the passes' size, the window size the size they are scaled
-    // up to.
+    // `sequence` holds the whole show, built, with the window's context current. firstFrameMs is
+    // the show time of the first frame; the render size is the passes' size, the window size the
+    // size they are scaled up to.
     ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFrameMs, int32_t renderWidth,
                   int32_t renderHeight, int32_t windowWidth, int32_t windowHeight);
     // Stops the worker after the scene in hand and leaves the window's own context
@@ -61,7 +60,7 @@ private:
     void warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
                     int32_t windowHeight);
     Spare* spareFor(int sceneIndex);
-    int64_t sceneStartNs(size_t index) const;
+    int64_t sceneStartMs(size_t index) const;
 
     dudarud::SceneSequence& own_;
     int firstScene_ = 0;

@@ -33,9 +33,14 @@ public:
 
 private:
     SpareGlContext() = default;
-    void* window_ = nullptr;         // the show's window
+    static std::unique_ptr<SpareGlContext> createLikeCurrentEgl(std::string* error);
+
+    // An SDL window's context, or the headless EGL context of the offline modes
+    // and tests (then `display_` is set and the window is its surface).
+    void* display_ = nullptr;
+    void* window_ = nullptr;         // the show's window or surface
     void* windowContext_ = nullptr;  // its own context
-    void* hidden_ = nullptr;         // the 1x1 surface of the offscreen work
+    void* hidden_ = nullptr;         // the 1x1 window or surface of the offscreen work
     void* context_ = nullptr;        // the spare context
 };
 
