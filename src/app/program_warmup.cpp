@@ -34,7 +34,6 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
                              int32_t windowHeight)
     : own_(sequence), firstScene_(dudarud::sceneShownAt(firstFrameMs)) {
     if (firstScene_ < 0) return;  // past the end: nothing will be drawn
-    warmScene(own_, static_cast<size_t>(firstScene_));
 
     for (size_t scene = static_cast<size_t>(firstScene_) + 1; scene < own_.scenes.size(); ++scene) {
         auto spare = std::make_unique<Spare>();
@@ -52,10 +51,14 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
         if (!bound) break;
         spares_.push_back(std::move(spare));
     }
-    if (spares_.empty()) return;
-    worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
-        warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
-    });
+    // The worker starts first, so that the next scene compiles on the other core
+    // while this thread makes the first one ready.
+    if (!spares_.empty()) {
+        worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
+            warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
+        });
+    }
+    warmScene(own_, static_cast<size_t>(firstScene_));
 }
 
 void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
