@@ -13,13 +13,13 @@ namespace velmora {
 namespace {
 
 // Draws every pass of the scene once, one pixel each, in render order (the
-// quad's vertex array bound, as the sequence binds it for a frame), and waits
-// until the driver is done.
+// quad's vertex array bound, as the sequence binds it for a frame). The driver
+// compiles at the draw calls; the pixels themselves are left to the next flush.
 void warmScene(dudarud::SceneSequence& sequence, size_t index) {
     glBindVertexArray(sequence.vao);
     for (dudarud::Buffer* pass : sequence.scenes[index].renderOrder()) pass->warm();
     glBindVertexArray(0);
-    glFinish();
+    glFlush();
 }
 
 // A frame chosen for the old scene whose drawing reads the clock past the
@@ -51,14 +51,13 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
         if (!bound) break;
         spares_.push_back(std::move(spare));
     }
-    // The worker starts first, so that the next scene compiles on the other core
-    // while this thread makes the first one ready.
+    // The first scene first: the start-up does not share the cores with the worker.
+    warmScene(own_, static_cast<size_t>(firstScene_));
     if (!spares_.empty()) {
         worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
             warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
         });
     }
-    warmScene(own_, static_cast<size_t>(firstScene_));
 }
 
 void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
@@ -73,6 +72,8 @@ void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_
                     spare->sequence->scaleUpTo(windowWidth, windowHeight);
                 }
                 warmScene(*spare->sequence, spare->scene);
+                // All of it done before another thread makes the context current.
+                glFinish();
                 warm = true;
             } catch (const dudarud::BuildError&) {
                 // The window's context built the same stages; should this one
