@@ -17,8 +17,17 @@ namespace {
 // compiles at the draw calls; the pixels themselves are left to the next flush.
 void warmScene(dudarud::SceneSequence& sequence, size_t index) {
     glBindVertexArray(sequence.vao);
-    for (dudarud::Buffer* pass : sequence.scenes[index].renderOrder()) pass->warm();
+    const dudarud::Scene& scene = sequence.scenes[index];
+    for (dudarud::Buffer* pass : scene.renderOrder()) pass->warm();
     glBindVertexArray(0);
+    if (scene.root->fboId != 0) {
+        // A scaled show's copy up to the window has shaders of its own; scaling
+        // two pixels to one takes the same path as the real copy.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, 2, 2, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     glFlush();
 }
 
