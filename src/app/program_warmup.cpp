@@ -60,12 +60,15 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
         if (!bound) break;
         spares_.push_back(std::move(spare));
     }
-    // The first scene first: the start-up does not share the cores with the worker.
     warmScene(own_, static_cast<size_t>(firstScene_));
+    // The worker starts once the first frame is drawn (the start-up and that
+    // frame do not share the cores with it).
     if (!spares_.empty()) {
-        worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
-            warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
-        });
+        startWorker_ = [this, renderWidth, renderHeight, windowWidth, windowHeight] {
+            worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
+                warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
+            });
+        };
     }
 }
 
@@ -94,6 +97,13 @@ void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_
     }
 }
 
+void ProgramWarmup::startWorker() {
+    if (!startWorker_) return;
+    const std::function<void()> start = std::move(startWorker_);
+    startWorker_ = nullptr;
+    start();
+}
+
 int64_t ProgramWarmup::sceneStartMs(size_t index) const {
     int64_t startMs = 0;
     for (size_t i = 0; i < index; ++i) startMs += own_.scenes[i].durationMs;
@@ -108,6 +118,7 @@ ProgramWarmup::Spare* ProgramWarmup::spareFor(int sceneIndex) {
 }
 
 dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
+    if (framesAsked_++ == 1) startWorker();
     // Close before a change to a spare's scene, the frame waits for the change.
     if (Spare* next = spareFor(sceneIndex + 1); next != nullptr && sceneIndex >= 0) {
         const int64_t changeMs = sceneStartMs(next->scene);
@@ -116,10 +127,10 @@ dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
             sceneIndex = static_cast<int>(next->scene);
         }
     }
-    Spare* spare = spareFor(sceneIndex);
-    if (spare == nullptr)
-        spare = current_;  // past the end: the last context draws the cleared window
+    // Past the end, the context that drew last draws the cleared window.
+    Spare* spare = sceneIndex < 0 ? current_ : spareFor(sceneIndex);
     if (spare != nullptr && !spare->waited) {
+        startWorker();  // a later scene already
         spare->waited = true;
         spare->usable = spare->ready.get() && spare->context->bindToWindow();
         if (spare->usable) {

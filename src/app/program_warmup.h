@@ -6,8 +6,9 @@
 //
 // So the scene of the first frame is drawn once, one pixel per pass, before the
 // show clock starts. Each later scene is built again in a spare context of its
-// own and drawn once there, one pixel per pass, on a worker thread while the
-// scenes before it play; its first frame hands the window over to that context.
+// own and drawn once there, one pixel per pass, on a worker thread that starts
+// after the first frame, while the scenes before it play; its first frame hands
+// the window over to that context.
 // Only a frame that reaches a scene before the worker is done with it waits.
 // Where no spare context can be made, a scene compiles at its first frame, as
 // it always did.
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <thread>
@@ -59,6 +61,7 @@ private:
 
     void warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,
                     int32_t windowHeight);
+    void startWorker();
     Spare* spareFor(int sceneIndex);
     int64_t sceneStartMs(size_t index) const;
 
@@ -68,6 +71,8 @@ private:
     Spare* current_ = nullptr;                    // the spare whose context draws now
     int64_t frameNs_ = 0;                         // the spare sequences' clock
     std::atomic<bool> stop_{false};
+    std::function<void()> startWorker_;  // set until the worker runs
+    int64_t framesAsked_ = 0;
     std::thread worker_;
 };
 
