@@ -60,16 +60,21 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
         if (!bound) break;
         spares_.push_back(std::move(spare));
     }
-    warmScene(own_, static_cast<size_t>(firstScene_));
-    // The worker starts once the first frame is drawn (the start-up and that
-    // frame do not share the cores with it).
+    // A show that starts with a whole scene ahead starts the worker after its
+    // first frame, so that the start-up and that frame have the cores to
+    // themselves. One that starts inside a scene (--start) may have only a
+    // moment before the next: its worker starts at once (a compile is one
+    // thread's work, so it takes the other core while this one makes the first
+    // scene ready, and shares them when the machine is busy).
     if (!spares_.empty()) {
         startWorker_ = [this, renderWidth, renderHeight, windowWidth, windowHeight] {
             worker_ = std::thread([this, renderWidth, renderHeight, windowWidth, windowHeight] {
                 warmSpares(renderWidth, renderHeight, windowWidth, windowHeight);
             });
         };
+        if (firstFrameMs > sceneStartMs(static_cast<size_t>(firstScene_))) startWorker();
     }
+    warmScene(own_, static_cast<size_t>(firstScene_));
 }
 
 void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight, int32_t windowWidth,

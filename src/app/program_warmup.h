@@ -6,9 +6,10 @@
 //
 // So the scene of the first frame is drawn once, one pixel per pass, before the
 // show clock starts. Each later scene is built again in a spare context of its
-// own and drawn once there, one pixel per pass, on a worker thread that starts
-// after the first frame, while the scenes before it play; its first frame hands
-// the window over to that context.
+// own and drawn once there, one pixel per pass, on a worker thread while the
+// scenes before it play (from the first frame on, or from the start-up when the
+// show starts inside a scene); its first frame hands the window over to that
+// context.
 // Only a frame that reaches a scene before the worker is done with it waits.
 // Where no spare context can be made, a scene compiles at its first frame, as
 // it always did.
