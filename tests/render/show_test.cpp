@@ -85,7 +85,9 @@ TEST_F(ShowTest, AChosenSceneIsBuiltAloneAndTheOthersKeepTheirPlaceEmpty) {
         setElapsedNs(40'000'000'000);
         EXPECT_EQ(sequence_->currentSceneIndex(), 1);
         EXPECT_FALSE(sequence_->render());
-        if (!c.which[1]) EXPECT_EQ(windowPixels(), std::vector<uint8_t>(kWidth * kHeight * 4));
+        if (!c.which[1]) {
+            EXPECT_EQ(windowPixels(), std::vector<uint8_t>(kWidth * kHeight * 4));
+        }
     }
 }
 
