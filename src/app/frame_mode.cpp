@@ -1,6 +1,7 @@
 // --frame: one picture of the show on the headless context, written as a PNG.
 #include "app/frame_mode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -81,7 +82,17 @@ int runFrame(const Options& options, const SceneBuilder& build) {
 }
 
 int runFrame(const Options& options) {
-    return runFrame(options, dudarud::buildShow);
+    // Only the scene the picture shows is built: the others' programs and render
+    // targets would cost more than the picture itself. renderFrame checks the time
+    // before anything is built.
+    const double seconds = std::min(options.frameSeconds.value_or(0.0), kLatestSeconds);
+    const int64_t showMs =
+        std::isfinite(seconds) && seconds >= 0.0 ? std::llround(seconds * 1.0e9) / 1'000'000 : -1;
+    const dudarud::SceneChoice shown = dudarud::scenesShownBetween(showMs, showMs + 1);
+    return runFrame(options,
+                    [shown](dudarud::SceneSequence& sequence, int32_t width, int32_t height) {
+                        dudarud::buildShowScenes(sequence, width, height, shown);
+                    });
 }
 
 }  // namespace velmora

@@ -28,15 +28,18 @@ bool encodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
     image.format = PNG_FORMAT_RGB;
     // A negative stride makes libpng read the rows bottom-up, which flips GL's order.
     const png_int_32 stride = -static_cast<png_int_32>(width * 3);
-    // The first call measures, the second encodes.
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), stride, nullptr) != 0) {
+    // One call into a buffer of libpng's own upper bound for the encoded size:
+    // the picture is compressed once. Should the bound ever fall short, the
+    // failed call has told the size it needs and a second call gets it.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    for (int attempt = 0; attempt < 2; ++attempt) {
         png->resize(size);
         if (png_image_write_to_memory(&image, png->data(), &size, 0, rgb.data(), stride, nullptr) !=
             0) {
             png->resize(size);
             return true;
         }
+        if (size <= png->size()) break;  // an error, not a short buffer
     }
     *error = std::string("cannot encode the picture: ") +
              (image.message[0] != '\0' ? image.message : "libpng failed");

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/dev_layer.h"
@@ -15,6 +16,7 @@
 #include "app/frame_loop.h"
 #include "app/live_start.h"
 #include "app/modes.h"
+#include "app/program_warmup.h"
 #include "app/render_scale_watch.h"
 #include "app/show_stats.h"
 #include "app/song_choice.h"
@@ -124,22 +126,25 @@ int runShow(const Options& options) {
     if (!options.scaleGiven && !dev) scaleWatch.emplace(options.scale, width, height);
     int32_t renderWidth = dudarud::scaledSize(width, options.scale);
     int32_t renderHeight = dudarud::scaledSize(height, options.scale);
+    const bool scaled = scaleWatch || renderWidth != place.width || renderHeight != place.height ||
+                        place.x != 0 || place.y != 0;
     try {
         if (dev) {
             dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
         } else {
             dudarud::buildShow(sequence, renderWidth, renderHeight);
         }
-        if (scaleWatch || renderWidth != place.width || renderHeight != place.height ||
-            place.x != 0 || place.y != 0) {
-            sequence.scaleUpInto(place);
-        }
+        if (scaled) sequence.scaleUpInto(place);
     } catch (const dudarud::BuildError& buildError) {
         // A stage that does not compile or link would draw nothing for the whole show.
         reportStartupError(std::string("The show could not be built: ") +
                            (dev ? dev->describe(buildError) : buildError.what()));
         return 1;
     }
+
+    // Every program ready before the frame that first draws it (app/program_warmup.h).
+    std::optional<ProgramWarmup> warmup;
+    if (!dev) warmup.emplace(sequence, startMs, renderWidth, renderHeight, place, scaled);
 
     if (dev) {
         startLiveShow(music, 0, true);
@@ -176,7 +181,11 @@ int runShow(const Options& options) {
         if (!chosen) return;
         renderWidth = dudarud::scaledSize(width, *chosen);
         renderHeight = dudarud::scaledSize(height, *chosen);
-        sequence.resizePasses(renderWidth, renderHeight);
+        if (warmup) {
+            warmup->resizePasses(renderWidth, renderHeight);
+        } else {
+            sequence.resizePasses(renderWidth, renderHeight);
+        }
         if (!scaleAnnounced) {
             std::fprintf(stderr,
                          "velmora: the %s ran at %.1f fps on %s at %dx%d; rendering at --scale "
@@ -213,12 +222,14 @@ int runShow(const Options& options) {
             // The redraws of a paused --dev show say nothing of its speed.
             statsScene = dev && dev->paused() ? -1 : sequence.currentSceneIndex();
         }
+        dudarud::SceneSequence& drawn =
+            warmup ? warmup->sequenceFor(sequence.currentSceneIndex()) : sequence;
         // The scene time is read once for the uniforms; render reads the clock again
         // to choose the scene, then flushes and finishes all GL work.
-        const int64_t sceneTimeMs = sequence.sceneTimeMs();
+        const int64_t sceneTimeMs = drawn.sceneTimeMs();
         const dudarud::SyncSource sync = syncSourceOf(music);
-        dudarud::feedUniforms(sequence, renderWidth, renderHeight, sceneTimeMs, &sync);
-        const bool over = sequence.render();
+        dudarud::feedUniforms(drawn, renderWidth, renderHeight, sceneTimeMs, &sync);
+        const bool over = drawn.render();
         if (!over) window->present();
         return !over;
     };

@@ -33,6 +33,7 @@ void FrameStats::add(size_t scene, int64_t frameNs) {
     ++stats.counts[stepOf(std::clamp<int64_t>(frameNs, 0, kLongestNs))];
     ++stats.frames;
     stats.totalNs += frameNs;
+    stats.longestNs = std::max(stats.longestNs, frameNs);
 }
 
 FrameStats::Summary FrameStats::summary(size_t scene) const {
@@ -42,17 +43,19 @@ FrameStats::Summary FrameStats::summary(size_t scene) const {
     summary.frames = stats.frames;
     summary.meanFps =
         stats.totalNs > 0 ? summary.frames * 1e9 / static_cast<double>(stats.totalNs) : 0.0;
-    // Nearest rank: the smallest time that at least 95% of the frames keep to,
-    // to the step it was counted in.
-    const int64_t rank = (stats.frames * 95 + 99) / 100;
-    int64_t seen = 0;
-    for (size_t step = 0; step < stats.counts.size(); ++step) {
-        seen += stats.counts[step];
-        if (seen >= rank) {
-            summary.p95FrameMs = static_cast<double>(stepStartNs(step)) / 1e6;
-            break;
+    // Nearest rank: the smallest time that the given share of the frames keep
+    // to, to the step it was counted in.
+    auto timeOfRankMs = [&stats](int64_t rank) {
+        int64_t seen = 0;
+        for (size_t step = 0; step < stats.counts.size(); ++step) {
+            seen += stats.counts[step];
+            if (seen >= rank) return static_cast<double>(stepStartNs(step)) / 1e6;
         }
-    }
+        return static_cast<double>(kLongestNs) / 1e6;
+    };
+    summary.p95FrameMs = timeOfRankMs((stats.frames * 95 + 99) / 100);
+    summary.medianFrameMs = timeOfRankMs((stats.frames + 1) / 2);
+    summary.longestFrameMs = static_cast<double>(stats.longestNs) / 1e6;
     return summary;
 }
 
@@ -64,9 +67,10 @@ std::string formatStats(const FrameStats& frames, const std::vector<std::string>
         const FrameStats::Summary s = frames.summary(i);
         std::snprintf(line, sizeof line,
                       "velmora: stats: scene %zu (%s): %" PRId64
-                      " frame%s, %.1f fps mean, 95th percentile frame time %.1f ms\n",
+                      " frame%s, %.1f fps mean, 95th percentile frame time %.1f ms, median "
+                      "%.1f ms, longest %.1f ms\n",
                       i + 1, sceneNames[i].c_str(), s.frames, s.frames == 1 ? "" : "s", s.meanFps,
-                      s.p95FrameMs);
+                      s.p95FrameMs, s.medianFrameMs, s.longestFrameMs);
         text += line;
     }
     if (audio == nullptr) {

@@ -14,8 +14,11 @@ class FrameStats {
 public:
     struct Summary {
         int64_t frames = 0;
-        double meanFps = 0.0;     // frames over the time they took
-        double p95FrameMs = 0.0;  // 95 in 100 frames took this long or less
+        double meanFps = 0.0;        // frames over the time they took
+        double p95FrameMs = 0.0;     // 95 in 100 frames took this long or less
+        double medianFrameMs = 0.0;  // half of the frames took this long or less
+        double longestFrameMs =
+            0.0;  // a stall (a shader compiled at a scene's first frame) shows here
     };
 
     // Frame times are counted in steps: kFineStepNs up to kFineNs, then
@@ -37,6 +40,7 @@ private:
     struct Scene {
         int64_t frames = 0;
         int64_t totalNs = 0;
+        int64_t longestNs = 0;         // exact, not to a step
         std::vector<uint32_t> counts;  // frames per step, made on first use
     };
     std::vector<Scene> scenes_;

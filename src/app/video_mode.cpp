@@ -151,8 +151,16 @@ int runVideo(const Options& options) {
         return endByStopSignal();
     }
 
-    auto show = OfflineShow::create(settings.width, settings.height, dudarud::buildShow, &error,
-                                    options.scale);
+    // Only the scenes the captured span shows are built.
+    FrameGridSync grid(music, from, fps);
+    const dudarud::SceneChoice shown = dudarud::scenesShownBetween(
+        grid.frameNs(0) / 1'000'000, grid.frameNs(frameCount - 1) / 1'000'000 + 1);
+    auto show = OfflineShow::create(
+        settings.width, settings.height,
+        [shown](dudarud::SceneSequence& sequence, int32_t width, int32_t height) {
+            dudarud::buildShowScenes(sequence, width, height, shown);
+        },
+        &error, options.scale);
     if (!show) return fail(kExitEnvironment, error);
 
     settings.outputFd = output->fd();

@@ -168,8 +168,16 @@ void Buffer::resize(int32_t newWidth, int32_t newHeight) {
 }
 
 void Buffer::render() {
+    draw(width, height);
+}
+
+void Buffer::warm() {
+    draw(1, 1);
+}
+
+void Buffer::draw(int32_t viewportWidth, int32_t viewportHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, fboId);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, viewportWidth, viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(programId);
     for (size_t i = 0; i < inputs.size(); ++i) {

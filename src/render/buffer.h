@@ -48,6 +48,10 @@ public:
     // Draws the quad with this pass's program; the caller binds the quad's vertex
     // array and has rendered every input this frame.
     void render();
+    // Draws the pass as render() does but into the lower-left pixel only: the
+    // driver makes the program ready for this target (machine code, state) at
+    // the cost of one pixel, so that the pass's first real frame does not wait.
+    void warm();
 
     // Stores a copy under the uniform's name, replacing any earlier one.
     Buffer& insertUniform(const Uniform1f& uniform);
@@ -61,6 +65,9 @@ public:
     int32_t width = 0;     // render size in pixels
     int32_t height = 0;
     std::unordered_map<std::string, std::shared_ptr<UniformBase>> uniforms;
+
+private:
+    void draw(int32_t viewportWidth, int32_t viewportHeight);
 };
 
 }  // namespace dudarud

@@ -28,6 +28,7 @@ const Buffer* findCycle(const Buffer* pass, std::unordered_map<const Buffer*, Ma
 
 Scene::Scene(std::shared_ptr<Buffer> root, int64_t durationMs)
     : root(std::move(root)), durationMs(durationMs) {
+    if (!built()) return;
     std::unordered_map<const Buffer*, Mark> marks;
     if (const Buffer* hit = findCycle(this->root.get(), marks)) {
         throw BuildError(hit->name, "inputs",
@@ -41,6 +42,7 @@ Scene::Scene(std::shared_ptr<Buffer> root, int64_t durationMs)
 
 Scene::BufferSet Scene::collectBuffers() const {
     BufferSet result;
+    if (!built()) return result;
     BufferSet toVisit{root};
     while (!toVisit.empty()) {
         auto first = toVisit.begin();

@@ -18,8 +18,12 @@ public:
 
     // Refuses (BuildError) a graph in which passes feed each other in a circle, which
     // would keep render() from ever finishing; then gives every pass but the root
-    // its render target.
+    // its render target. A null root is a scene that keeps its place and length in
+    // the show but was not built (a still of another scene never draws it): it has
+    // no passes and draws nothing.
     Scene(std::shared_ptr<Buffer> root, int64_t durationMs);
+
+    bool built() const { return root != nullptr; }
 
     // The passes reachable from the root through their inputs, root included, once each.
     BufferSet collectBuffers() const;

@@ -58,7 +58,7 @@ void SceneSequence::scaleUpInto(const Viewport& area) {
     outputWidth = area.width;
     outputHeight = area.height;
     for (const Scene& scene : scenes) {
-        if (scene.root->fboId == 0) scene.root->createRenderTarget();
+        if (scene.built() && scene.root->fboId == 0) scene.root->createRenderTarget();
     }
 }
 
@@ -113,7 +113,7 @@ bool SceneSequence::render() {
         end += scene.durationMs;
         if (elapsed < end) {
             scene.render();
-            if (scene.root->fboId != 0) {
+            if (scene.built() && scene.root->fboId != 0) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 glClear(GL_COLOR_BUFFER_BIT);  // the bars around a fitted picture

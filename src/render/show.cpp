@@ -23,12 +23,39 @@ std::string embeddedStage(std::string_view file) {
     return found == kEmbedded.end() ? std::string() : std::string(found->second);
 }
 
+int sceneShownAt(int64_t showMs) {
+    if (showMs < 0) return -1;
+    int64_t end = 0;
+    int index = 0;
+    for (int64_t duration : {kIntroDurationMs, kGraveDurationMs, kRoomDurationMs}) {
+        end += duration;
+        if (showMs < end) return index;
+        ++index;
+    }
+    return -1;
+}
+
+SceneChoice scenesShownBetween(int64_t fromMs, int64_t toMs) {
+    SceneChoice shown;
+    const int64_t starts[] = {0, kIntroDurationMs, kIntroDurationMs + kGraveDurationMs,
+                              kShowDurationMs};
+    for (size_t i = 0; i < shown.size(); ++i) {
+        shown[i] = fromMs < starts[i + 1] && toMs > starts[i] && fromMs < toMs;
+    }
+    return shown;
+}
+
 void buildShow(SceneSequence& sequence, int32_t width, int32_t height) {
-    buildShowFrom(sequence, width, height, &embeddedStage);
+    buildShowScenes(sequence, width, height, kEveryScene, &embeddedStage);
 }
 
 void buildShowFrom(SceneSequence& sequence, int32_t width, int32_t height,
                    const StageSource& stage) {
+    buildShowScenes(sequence, width, height, kEveryScene, stage);
+}
+
+void buildShowScenes(SceneSequence& sequence, int32_t width, int32_t height, SceneChoice which,
+                     const StageSource& stage) {
     sequence.scenes.clear();
 
     // Each pass with the stages kShowPasses names for it.
@@ -42,13 +69,21 @@ void buildShowFrom(SceneSequence& sequence, int32_t width, int32_t height,
         return made;
     };
 
-    auto roomScene = pass("roomScene");
-    auto roomFxaa = pass("roomFxaa", {roomScene});
-    auto roomScenePost = pass("roomScenePost", {roomFxaa});
-    auto graveScene = pass("graveScene");
-    auto graveFxaa = pass("graveFxaa", {graveScene});
-    auto graveScenePost = pass("graveScenePost", {graveFxaa});
-    auto introScene = pass("introScene");
+    // In the show's creation order; a scene left out keeps a null root.
+    std::shared_ptr<Buffer> roomScenePost;
+    std::shared_ptr<Buffer> graveScenePost;
+    std::shared_ptr<Buffer> introScene;
+    if (which[2]) {
+        auto roomScene = pass("roomScene");
+        auto roomFxaa = pass("roomFxaa", {roomScene});
+        roomScenePost = pass("roomScenePost", {roomFxaa});
+    }
+    if (which[1]) {
+        auto graveScene = pass("graveScene");
+        auto graveFxaa = pass("graveFxaa", {graveScene});
+        graveScenePost = pass("graveScenePost", {graveFxaa});
+    }
+    if (which[0]) introScene = pass("introScene");
 
     sequence.scenes.emplace_back(introScene, kIntroDurationMs);
     sequence.scenes.emplace_back(graveScenePost, kGraveDurationMs);

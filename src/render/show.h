@@ -1,6 +1,7 @@
 // The show itself: seven passes in three scenes (intro, graveyard, corridor).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,17 @@ constexpr int64_t kIntroDurationMs = 7000;
 constexpr int64_t kGraveDurationMs = 62500;
 constexpr int64_t kRoomDurationMs = 42000;
 constexpr int64_t kShowDurationMs = kIntroDurationMs + kGraveDurationMs + kRoomDurationMs;
+
+// Which scenes a build makes, by playing index (0 intro, 1 graveyard, 2 corridor).
+// A scene left out keeps its place and length in the sequence but has no passes:
+// nothing of it is compiled or allocated.
+using SceneChoice = std::bitset<3>;
+inline constexpr SceneChoice kEveryScene{0b111};
+
+// The scene shown at show time showMs (0 to 2), or -1 before 0 or past the end.
+int sceneShownAt(int64_t showMs);
+// The scenes shown at some show time in [fromMs, toMs).
+SceneChoice scenesShownBetween(int64_t fromMs, int64_t toMs);
 
 // The stage files each pass of the show is drawn with (src/shaders/...).
 struct PassStages {
@@ -45,5 +57,8 @@ void buildShow(SceneSequence& sequence, int32_t width, int32_t height);
 // The same with the stages from another source (the authoring mode's files).
 void buildShowFrom(SceneSequence& sequence, int32_t width, int32_t height,
                    const StageSource& stage);
+// The same for the chosen scenes only (a still or a part of the show needs no more).
+void buildShowScenes(SceneSequence& sequence, int32_t width, int32_t height, SceneChoice which,
+                     const StageSource& stage = &embeddedStage);
 
 }  // namespace dudarud

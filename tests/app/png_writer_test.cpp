@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,47 @@ TEST(PngWriter, WritesTheTopRowFirstWithoutAlpha) {
     EXPECT_EQ(picture.at(0, 1)[0], 1);
     EXPECT_EQ(picture.at(2, 1)[1], 8);
     fs::remove(path);
+}
+
+TEST(PngWriter, PicturesThatDoNotCompressComeBackWhole) {
+    // Noise grows under compression, so the encoded size is near the writer's upper
+    // bound; a flat picture shrinks to almost nothing. Both must read back exactly.
+    struct Case {
+        const char* label;
+        bool noise;
+    };
+    for (const Case& c : {Case{"noise", true}, Case{"flat", false}}) {
+        SCOPED_TRACE(c.label);
+        const int width = 97;
+        const int height = 61;
+        std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4, 200);
+        uint32_t state = 12345;
+        if (c.noise) {
+            for (uint8_t& byte : rgba) {
+                state = state * 1664525u + 1013904223u;
+                byte = static_cast<uint8_t>(state >> 24);
+            }
+        }
+        const std::string path = ::testing::TempDir() + "png_writer_noise.png";
+        std::string error;
+        auto out = OutputFile::open(path, &error);
+        ASSERT_TRUE(out) << error;
+        ASSERT_TRUE(writePng(*out, width, height, rgba, &error)) << error;
+
+        const auto picture = testing::readPng(path);
+        ASSERT_TRUE(picture.ok);
+        ASSERT_EQ(picture.width, width);
+        ASSERT_EQ(picture.height, height);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* sent = &rgba[(static_cast<size_t>(height - 1 - y) * width + x) * 4];
+                if (!std::equal(sent, sent + 3, picture.at(x, y))) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        fs::remove(path);
+    }
 }
 
 TEST(PngWriter, PixelsThatDoNotMatchTheSizeLeaveThePreviousFile) {

@@ -18,19 +18,22 @@ FrameStats framesOf(int64_t fast, int64_t slow) {
 TEST(FrameStats, SummarisesEachScenesFrames) {
     struct Case {
         int64_t fast, slow;
-        double meanFps, p95Ms;
+        double meanFps, p95Ms, medianMs, longestMs;
     };
     const Case cases[] = {
-        {95, 5, 100 / 1.2, 10.0},   // exactly 95 in 100 within 10 ms
-        {94, 6, 100 / 1.24, 50.0},  // one more slow frame tips it
-        {1, 0, 100.0, 10.0},
-        {0, 1, 20.0, 50.0},
+        {95, 5, 100 / 1.2, 10.0, 10.0, 50.0},   // exactly 95 in 100 within 10 ms
+        {94, 6, 100 / 1.24, 50.0, 10.0, 50.0},  // one more slow frame tips it
+        {1, 0, 100.0, 10.0, 10.0, 10.0},       {0, 1, 20.0, 50.0, 50.0, 50.0},
+        {2, 2, 4 / 0.12, 50.0, 10.0, 50.0},  // of an even count, the lower middle frame
+        {1, 2, 3 / 0.11, 50.0, 50.0, 50.0},  // the middle frame of three is slow
     };
     for (const Case& c : cases) {
         const FrameStats::Summary s = framesOf(c.fast, c.slow).summary(0);
         EXPECT_EQ(s.frames, c.fast + c.slow);
         EXPECT_NEAR(s.meanFps, c.meanFps, 1e-9) << c.fast << "+" << c.slow;
         EXPECT_DOUBLE_EQ(s.p95FrameMs, c.p95Ms) << c.fast << "+" << c.slow;
+        EXPECT_DOUBLE_EQ(s.medianFrameMs, c.medianMs) << c.fast << "+" << c.slow;
+        EXPECT_DOUBLE_EQ(s.longestFrameMs, c.longestMs) << c.fast << "+" << c.slow;
     }
     // A scene never reached, or out of range, has no frames.
     EXPECT_EQ(framesOf(3, 0).summary(1).frames, 0);
@@ -68,9 +71,9 @@ TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
     load.openNs = 1000 * kMs;
     EXPECT_EQ(formatStats(stats, {"intro", "graveyard"}, &load),
               "velmora: stats: scene 1 (intro): 100 frames, 83.3 fps mean, 95th percentile frame "
-              "time 10.0 ms\n"
+              "time 10.0 ms, median 10.0 ms, longest 50.0 ms\n"
               "velmora: stats: scene 2 (graveyard): 0 frames, 0.0 fps mean, 95th percentile "
-              "frame time 0.0 ms\n"
+              "frame time 0.0 ms, median 0.0 ms, longest 0.0 ms\n"
               "velmora: stats: sound: the audio callback used 2.3% of one core, 1 of 43 "
               "callbacks late\n");
     EXPECT_EQ(formatStats(stats, {}, nullptr), "velmora: stats: sound: no audio device\n");

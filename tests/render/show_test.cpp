@@ -60,6 +60,56 @@ TEST_F(ShowTest, BuildsThreeScenesOfSevenPassesWithTheirInputs) {
     EXPECT_EQ(sequence_->scenes[0].findBuffer("roomScene"), nullptr);
 }
 
+TEST_F(ShowTest, AChosenSceneIsBuiltAloneAndTheOthersKeepTheirPlaceEmpty) {
+    struct Case {
+        SceneChoice which;
+        size_t passes[3];  // per scene
+    };
+    const Case cases[] = {
+        {SceneChoice(0b010), {0, 3, 0}},
+        {SceneChoice(0b101), {1, 0, 3}},
+        {SceneChoice(), {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.which.to_string());
+        buildShowScenes(*sequence_, kWidth, kHeight, c.which);
+        ASSERT_EQ(sequence_->scenes.size(), 3u);
+        const int64_t durations[] = {kIntroDurationMs, kGraveDurationMs, kRoomDurationMs};
+        for (size_t i = 0; i < 3; ++i) {
+            const Scene& scene = sequence_->scenes[i];
+            EXPECT_EQ(scene.built(), c.which[i]) << i;
+            EXPECT_EQ(scene.durationMs, durations[i]) << i;
+            EXPECT_EQ(scene.collectBuffers().size(), c.passes[i]) << i;
+        }
+        // A scene left out draws nothing, and the clock still runs over its span.
+        setElapsedNs(40'000'000'000);
+        EXPECT_EQ(sequence_->currentSceneIndex(), 1);
+        EXPECT_FALSE(sequence_->render());
+        if (!c.which[1]) {
+            EXPECT_EQ(windowPixels(), std::vector<uint8_t>(kWidth * kHeight * 4));
+        }
+    }
+}
+
+TEST(ShowSpans, TheScenesShownInAStretchOfShowTime) {
+    struct Case {
+        int64_t fromMs, toMs;
+        int sceneAtFrom;
+        const char* shown;  // corridor, graveyard, intro
+    };
+    const Case cases[] = {
+        {0, 1, 0, "001"},       {6999, 7000, 0, "001"},     {7000, 7001, 1, "010"},
+        {6999, 7001, 0, "011"}, {69499, 69500, 1, "010"},   {69500, 69501, 2, "100"},
+        {0, 111500, 0, "111"},  {111499, 111500, 2, "100"}, {111500, 111501, -1, "000"},
+        {-5, 0, -1, "000"},     {-5, 1, -1, "001"},         {500, 500, 0, "000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fromMs) + " to " + std::to_string(c.toMs));
+        EXPECT_EQ(sceneShownAt(c.fromMs), c.sceneAtFrom);
+        EXPECT_EQ(scenesShownBetween(c.fromMs, c.toMs).to_string(), c.shown);
+    }
+}
+
 TEST_F(ShowTest, BuildingAgainReplacesTheScenes) {
     buildShow(*sequence_, kWidth, kHeight);
     const Buffer* firstIntro = sequence_->scenes[0].root.get();
