@@ -77,7 +77,8 @@ TEST_F(ProgramWarmupTest, LaterScenesAreDrawnByTheirOwnContextsWithTheSamePictur
         const int64_t times[] = {3000, 40000, 69500, 80000, 112000};
         std::vector<std::optional<std::vector<uint8_t>>> warmed;
         {
-            ProgramWarmup warmup(*sequence_, 0, renderWidth_, renderHeight_, kWidth, kHeight);
+            ProgramWarmup warmup(*sequence_, 0, renderWidth_, renderHeight_,
+                                 dudarud::Viewport{0, 0, kWidth, kHeight}, renderWidth_ != kWidth);
             for (int64_t ms : times) {
                 SCOPED_TRACE(ms);
                 const dudarud::SceneSequence* drawnBy = nullptr;
@@ -100,10 +101,34 @@ TEST_F(ProgramWarmupTest, LaterScenesAreDrawnByTheirOwnContextsWithTheSamePictur
     }
 }
 
+// A slow renderer makes the show choose a smaller render size while it plays:
+// the spare contexts, built at the old size, draw at the new one from then on.
+TEST_F(ProgramWarmupTest, ARenderSizeChosenLaterReachesTheSpareContexts) {
+    build(kWidth / 2, kHeight / 2);
+    std::optional<std::vector<uint8_t>> warmed;
+    {
+        ProgramWarmup warmup(*sequence_, 0, renderWidth_, renderHeight_,
+                             dudarud::Viewport{0, 0, kWidth, kHeight}, true);
+        frameAt(3000, &warmup);
+        renderWidth_ = kWidth / 4;
+        renderHeight_ = kHeight / 4;
+        warmup.resizePasses(renderWidth_, renderHeight_);
+        const dudarud::SceneSequence* drawnBy = nullptr;
+        warmed = frameAt(40000, &warmup, &drawnBy);
+        EXPECT_NE(drawnBy, sequence_.get());
+    }
+    sequence_->resizePasses(renderWidth_, renderHeight_);
+    const auto own = frameAt(40000, nullptr);
+    ASSERT_TRUE(own.has_value());
+    ASSERT_TRUE(warmed.has_value());
+    EXPECT_EQ(*own, *warmed);
+}
+
 TEST_F(ProgramWarmupTest, AShowThatStartsInItsLastSceneOrAfterItHasNothingToHandOver) {
     for (int64_t firstMs : {80000, 200000}) {
         SCOPED_TRACE(firstMs);
-        ProgramWarmup warmup(*sequence_, firstMs, renderWidth_, renderHeight_, kWidth, kHeight);
+        ProgramWarmup warmup(*sequence_, firstMs, renderWidth_, renderHeight_,
+                             dudarud::Viewport{0, 0, kWidth, kHeight}, false);
         const dudarud::SceneSequence* drawnBy = nullptr;
         frameAt(firstMs, &warmup, &drawnBy);
         EXPECT_EQ(drawnBy, sequence_.get());
