@@ -170,7 +170,6 @@ int runVideo(const Options& options) {
     if (!encoder) return fail(kExitEnvironment, error);
 
     CaptureProgress progress(frameCount, stderr, stderrIsTerminal());
-    FrameGridSync grid(music, from, fps);
     std::vector<uint8_t> rgb;
     int64_t framesTaken = 0;
     for (int64_t k = 0; k < frameCount; ++k) {
