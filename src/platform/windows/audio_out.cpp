@@ -4,9 +4,9 @@
 // ring later: a fixed latency of 16384 frames.
 #include "platform/audio_out.h"
 
-#include <windows.h>
-#include <mmsystem.h>
 #include <dsound.h>
+#include <mmsystem.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <atomic>
