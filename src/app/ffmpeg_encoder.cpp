@@ -78,8 +78,7 @@ std::vector<std::string> ffmpegArguments(const EncoderSettings& s) {
     }
     args.insert(args.end(), codecs.begin(), codecs.end());
     // The format is named, since the temporary file's name says nothing to ffmpeg.
-    args.insert(args.end(),
-                {"-f", container, PipedProcess::outputName(s.outputFd, s.outputPath)});
+    args.insert(args.end(), {"-f", container, PipedProcess::outputName(s.outputFd, s.outputPath)});
     return args;
 }
 
@@ -90,8 +89,8 @@ std::unique_ptr<FfmpegEncoder> FfmpegEncoder::start(const EncoderSettings& setti
     encoder->frameBytes_ = static_cast<size_t>(settings.width) * settings.height * 3;
     encoder->samples_ = std::move(samples);
     encoder->stop_ = std::move(stop);
-    encoder->process_ = PipedProcess::start(settings.program, ffmpegArguments(settings),
-                                            settings.outputFd, error);
+    encoder->process_ =
+        PipedProcess::start(settings.program, ffmpegArguments(settings), settings.outputFd, error);
     if (!encoder->process_) return nullptr;
     encoder->audioThread_ = std::thread([raw = encoder.get()] { raw->feedAudio(); });
     return encoder;

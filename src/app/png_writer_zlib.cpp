@@ -12,7 +12,8 @@ namespace velmora {
 namespace {
 
 void put32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
 }
 
 // Length, type, data and the CRC of type and data.
@@ -21,8 +22,8 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     const size_t typeAt = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), out.data() + typeAt,
-                            static_cast<uInt>(out.size() - typeAt));
+    const uLong crc =
+        crc32(crc32(0L, Z_NULL, 0), out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
     put32(out, static_cast<uint32_t>(crc));
 }
 

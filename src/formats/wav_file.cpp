@@ -49,7 +49,8 @@ bool writePcm16LittleEndian(std::FILE* stream, const int16_t* samples, size_t co
     } else {
         for (size_t i = 0; i < count; ++i) {
             const auto value = static_cast<uint16_t>(samples[i]);
-            const uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+            const uint8_t bytes[2] = {static_cast<uint8_t>(value),
+                                      static_cast<uint8_t>(value >> 8)};
             if (std::fwrite(bytes, 1, 2, stream) != 2) return false;
         }
         return true;

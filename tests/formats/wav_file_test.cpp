@@ -20,10 +20,10 @@ TEST(WavFile, HeaderOfCdQualityStereo) {
     // 1.5 s at 44100 Hz: 66150 frames of 4 bytes.
     const auto header = wavHeader(44100, 2, 66150);
     const std::vector<uint8_t> expected = {
-        'R', 'I', 'F', 'F', 0xBC, 0x09, 0x04, 0x00, 'W', 'A', 'V', 'E',  //
-        'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 2, 0,                     //
-        0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02, 0x00, 4, 0, 16, 0,     //
-        'd', 'a', 't', 'a', 0x98, 0x09, 0x04, 0x00};
+        'R',  'I',  'F',  'F',  0xBC, 0x09, 0x04, 0x00, 'W', 'A', 'V', 'E',  //
+        'f',  'm',  't',  ' ',  16,   0,    0,    0,    1,   0,   2,   0,    //
+        0x44, 0xAC, 0x00, 0x00, 0x10, 0xB1, 0x02, 0x00, 4,   0,   16,  0,    //
+        'd',  'a',  't',  'a',  0x98, 0x09, 0x04, 0x00};
     EXPECT_EQ(std::vector<uint8_t>(header.begin(), header.end()), expected);
 }
 

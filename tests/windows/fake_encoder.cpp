@@ -3,14 +3,14 @@
 // both inputs to their end the way ffmpeg opens them (standard input for
 // "pipe:0", the named pipe by its name for the other), and writes to the output
 // named last: "video BYTES audio BYTES" and a checksum of each stream.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <io.h>
 
 namespace {
 
@@ -61,10 +61,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fake encoder: cannot write %s\n", argv[argc - 1]);
         return 6;
     }
-    std::fprintf(out, "video %llu %llu audio %llu %llu\n",
-                 static_cast<unsigned long long>(video.bytes),
-                 static_cast<unsigned long long>(video.sum),
-                 static_cast<unsigned long long>(audio.bytes),
-                 static_cast<unsigned long long>(audio.sum));
+    std::fprintf(
+        out, "video %llu %llu audio %llu %llu\n", static_cast<unsigned long long>(video.bytes),
+        static_cast<unsigned long long>(video.sum), static_cast<unsigned long long>(audio.bytes),
+        static_cast<unsigned long long>(audio.sum));
     return std::fclose(out) == 0 ? 0 : 7;
 }

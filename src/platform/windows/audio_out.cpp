@@ -4,9 +4,12 @@
 // ring later: a fixed latency of 16384 frames.
 #include "platform/audio_out.h"
 
+// windows.h first: the sound headers build on its types.
+// clang-format off
 #include <windows.h>
 #include <mmsystem.h>
 #include <dsound.h>
+// clang-format on
 
 #include <algorithm>
 #include <atomic>

@@ -30,9 +30,9 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height,
     self->width_ = width;
     self->height_ = height;
     // A popup has no frame, so its whole area is the framebuffer; never shown.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW, kGlWindowClass, L"Kovra - Velmora (offline)",
-                                  WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                                  moduleInstance(), nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_TOOLWINDOW, kGlWindowClass, L"Kovra - Velmora (offline)", WS_POPUP, 0,
+                        0, width, height, nullptr, nullptr, moduleInstance(), nullptr);
     if (window == nullptr) return fail("CreateWindow() failed:  Cannot create a window.");
     self->surface_ = window;
     HDC dc = GetDC(window);

@@ -31,8 +31,7 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint6
     // Folders open only with backup semantics; that way a folder is named as one.
     const FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                      nullptr));
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         error = path + ": cannot be opened: " + windowsErrorText(GetLastError());
         return std::nullopt;
@@ -41,8 +40,8 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint6
     const bool isFolder = GetFileInformationByHandle(file.get(), &info) != 0 &&
                           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     if (isFolder || GetFileType(file.get()) != FILE_TYPE_DISK) {
-        error = path + (isFolder ? ": is a directory" : ": is not a regular file") + ", not a " +
-                kind;
+        error =
+            path + (isFolder ? ": is a directory" : ": is not a regular file") + ", not a " + kind;
         return std::nullopt;
     }
     LARGE_INTEGER fileSize;

@@ -153,7 +153,8 @@ std::string temporaryName(const std::string& path, unsigned attempt) {
     const std::string stem = name.substr(0, 200);
     const size_t slash = lastSeparator(path);
     std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    if (slash == std::string::npos && path.size() >= 2 && path[1] == ':') prefix = path.substr(0, 2);
+    if (slash == std::string::npos && path.size() >= 2 && path[1] == ':')
+        prefix = path.substr(0, 2);
     return prefix + "." + stem + "-" + suffix + extension;
 }
 
@@ -181,8 +182,8 @@ std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::strin
         // Delete sharing lets the console handler remove it while it is open;
         // read and write sharing let an external writer open it by its name.
         HANDLE handle = CreateFileW(wideTemp.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             const DWORD code = GetLastError();
             if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;

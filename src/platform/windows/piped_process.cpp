@@ -110,15 +110,15 @@ std::string PipedProcess::outputName(int, const std::string& outputPath) {
 }
 
 std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& program,
-                                                  const std::vector<std::string>& arguments,
-                                                  int, std::string* error) {
+                                                  const std::vector<std::string>& arguments, int,
+                                                  std::string* error) {
     std::unique_ptr<PipedProcess> process(new PipedProcess);
     process->native_ = std::make_unique<Native>();
     Native& native = *process->native_;
     for (int i = 0; i < kInputCount; ++i) {
         native.inputs[i] = CreateNamedPipeW(
-            pipeName(i).c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED |
-                                     FILE_FLAG_FIRST_PIPE_INSTANCE,
+            pipeName(i).c_str(),
+            PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
             PIPE_TYPE_BYTE | PIPE_WAIT, 1, kPipeBufferBytes, 0, 0, nullptr);
         native.events[i] = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         if (native.inputs[i] == INVALID_HANDLE_VALUE || native.events[i] == nullptr) {
@@ -129,8 +129,8 @@ std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& program,
     }
     // Standard input: the first pipe's other end, opened here and inherited.
     SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE childInput = CreateFileW(pipeName(0).c_str(), GENERIC_READ, 0, &inherited,
-                                    OPEN_EXISTING, 0, nullptr);
+    HANDLE childInput =
+        CreateFileW(pipeName(0).c_str(), GENERIC_READ, 0, &inherited, OPEN_EXISTING, 0, nullptr);
     if (childInput == INVALID_HANDLE_VALUE) {
         *error = "cannot make pipes for " + program + ": " + windowsErrorText(GetLastError());
         return nullptr;
@@ -138,7 +138,8 @@ std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& program,
     native.connected[0] = true;
 
     std::wstring commandLine = quoteArgument(widen(program));
-    for (const std::string& argument : arguments) commandLine += L" " + quoteArgument(widen(argument));
+    for (const std::string& argument : arguments)
+        commandLine += L" " + quoteArgument(widen(argument));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -148,9 +149,9 @@ std::unique_ptr<PipedProcess> PipedProcess::start(const std::string& program,
     PROCESS_INFORMATION started{};
     // A process group of its own: a Ctrl-C at the console reaches us alone and we
     // end the program ourselves.
-    const BOOL ok = CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr,
-                                   TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup,
-                                   &started);
+    const BOOL ok =
+        CreateProcessW(widen(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &started);
     const DWORD code = GetLastError();
     CloseHandle(childInput);
     if (!ok) {

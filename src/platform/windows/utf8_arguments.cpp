@@ -3,8 +3,12 @@
 
 #include <fcntl.h>
 #include <io.h>
+
+// windows.h first: shellapi.h builds on its types.
+// clang-format off
 #include <windows.h>
 #include <shellapi.h>
+// clang-format on
 
 #include <cstdio>
 

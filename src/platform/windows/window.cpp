@@ -105,9 +105,9 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
     // The framed window's drawable area is width x height, as the picture is.
     RECT outer{0, 0, width, height};
     AdjustWindowRectEx(&outer, kFramedStyle, FALSE, 0);
-    native.application = CreateWindowExW(0, kGlWindowClass, kTitle, kFramedStyle, 0, 0,
-                                         outer.right - outer.left, outer.bottom - outer.top,
-                                         nullptr, nullptr, moduleInstance(), nullptr);
+    native.application =
+        CreateWindowExW(0, kGlWindowClass, kTitle, kFramedStyle, 0, 0, outer.right - outer.left,
+                        outer.bottom - outer.top, nullptr, nullptr, moduleInstance(), nullptr);
     native.hwnd = native.application;
     if (fullscreen && native.application != nullptr) {
         native.hwnd = nullptr;
@@ -116,10 +116,10 @@ std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fulls
         info.cbSize = sizeof info;
         if (GetMonitorInfoW(monitor, &info)) {
             const RECT& area = info.rcMonitor;
-            native.hwnd = CreateWindowExW(0, kPopupClass, kPopupTitle, WS_POPUP | WS_VISIBLE,
-                                          area.left, area.top, area.right - area.left,
-                                          area.bottom - area.top, native.application, nullptr,
-                                          moduleInstance(), nullptr);
+            native.hwnd =
+                CreateWindowExW(0, kPopupClass, kPopupTitle, WS_POPUP | WS_VISIBLE, area.left,
+                                area.top, area.right - area.left, area.bottom - area.top,
+                                native.application, nullptr, moduleInstance(), nullptr);
         }
         // The static control's own procedure would swallow the keys.
         if (native.hwnd != nullptr) {

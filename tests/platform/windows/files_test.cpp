@@ -23,8 +23,7 @@ class WindowsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  (L"velmora-\u00e9\u4e2d\u0436-" +
-                   std::to_wstring(GetCurrentProcessId()) + L"-" +
+                  (L"velmora-\u00e9\u4e2d\u0436-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                    widen(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
@@ -48,9 +47,7 @@ protected:
 };
 
 TEST_F(WindowsFiles, CommitReplacesTheTargetAndLeavesNothingElse) {
-    {
-        std::ofstream(folder_ / L"out\u00e9.bin", std::ios::binary) << "old contents";
-    }
+    { std::ofstream(folder_ / L"out\u00e9.bin", std::ios::binary) << "old contents"; }
     std::string error;
     auto out = OutputFile::open(path(L"out\u00e9.bin"), &error);
     ASSERT_TRUE(out) << error;
@@ -64,9 +61,7 @@ TEST_F(WindowsFiles, CommitReplacesTheTargetAndLeavesNothingElse) {
 }
 
 TEST_F(WindowsFiles, AnOutputGivenUpLeavesTheTargetAndNoTemporaryFile) {
-    {
-        std::ofstream(folder_ / L"keep.bin", std::ios::binary) << "kept";
-    }
+    { std::ofstream(folder_ / L"keep.bin", std::ios::binary) << "kept"; }
     std::string error;
     {
         auto out = OutputFile::open(path(L"keep.bin"), &error);
@@ -82,9 +77,7 @@ TEST_F(WindowsFiles, AnOutputGivenUpLeavesTheTargetAndNoTemporaryFile) {
 
 TEST_F(WindowsFiles, TargetsThatCannotBeWrittenAreRefusedBeforeAnyByte) {
     fs::create_directory(folder_ / L"sub");
-    {
-        std::ofstream(folder_ / L"locked.bin", std::ios::binary) << "x";
-    }
+    { std::ofstream(folder_ / L"locked.bin", std::ios::binary) << "x"; }
     SetFileAttributesW((folder_ / L"locked.bin").c_str(), FILE_ATTRIBUTE_READONLY);
     struct Case {
         std::string target;
@@ -106,9 +99,7 @@ TEST_F(WindowsFiles, TargetsThatCannotBeWrittenAreRefusedBeforeAnyByte) {
 }
 
 TEST_F(WindowsFiles, InputsAreReadWholeOnlyWhenRegularAndSmallEnough) {
-    {
-        std::ofstream(folder_ / L"song\u4e2d.song", std::ios::binary) << "twelve bytes";
-    }
+    { std::ofstream(folder_ / L"song\u4e2d.song", std::ios::binary) << "twelve bytes"; }
     fs::create_directory(folder_ / L"folder.song");
     std::string error;
     const auto bytes = readInputFile(path(L"song\u4e2d.song"), 100, "song file", error);
@@ -134,9 +125,7 @@ TEST_F(WindowsFiles, InputsAreReadWholeOnlyWhenRegularAndSmallEnough) {
 }
 
 TEST_F(WindowsFiles, FileInfoTellsFoldersFilesAndSizes) {
-    {
-        std::ofstream(folder_ / L"five\u0436.txt", std::ios::binary) << "12345";
-    }
+    { std::ofstream(folder_ / L"five\u0436.txt", std::ios::binary) << "12345"; }
     const FileInfo file = fileInfo(path(L"five\u0436.txt"));
     EXPECT_TRUE(file.exists && file.isRegular && !file.isDirectory);
     EXPECT_EQ(file.size, 5);
