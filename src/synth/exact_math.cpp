@@ -125,17 +125,46 @@ bool roundsUnambiguously(double y, float* out) {
     return a == b;
 }
 
-// exp(t) for |t| <= 0.36 by its Taylor series to t^14 in double.
-double expNear0(double t) {
-    double p = kInverseFactorials[14].hi;
-    for (int n = 13; n >= 0; --n) p = p * t + kInverseFactorials[n].hi;
+// exp(t) for |t| <= 0.36 to t^29 in double-double.
+constexpr DoubleDouble expNear0(DoubleDouble t) {
+    DoubleDouble p = kInverseFactorials[29];
+    for (int n = 28; n >= 0; --n) p = p * t + kInverseFactorials[n];
     return p;
 }
 
-// exp(t) for |t| <= 0.36 to t^29 in double-double.
-DoubleDouble expNear0(DoubleDouble t) {
-    DoubleDouble p = kInverseFactorials[29];
-    for (int n = 28; n >= 0; --n) p = p * t + kInverseFactorials[n];
+// 2^(m/64) for m = -32..32: the fast path's steps between the powers of two.
+constexpr int kExpSteps = 64;
+constexpr std::array<DoubleDouble, kExpSteps + 1> kExpStepTable = [] {
+    std::array<DoubleDouble, kExpSteps + 1> table{};
+    for (int m = -kExpSteps / 2; m <= kExpSteps / 2; ++m) {
+        table[m + kExpSteps / 2] = expNear0(kLn2 * (static_cast<double>(m) / kExpSteps));
+    }
+    return table;
+}();
+
+// 2^(j/64) for j = 0..63, and the Taylor coefficients of 2^f = exp(f ln 2): the
+// power of two's own fast path, whose reduction is exact in plain double.
+constexpr std::array<DoubleDouble, kExpSteps> kExp2StepTable = [] {
+    std::array<DoubleDouble, kExpSteps> table{};
+    for (int j = 0; j < kExpSteps; ++j) {
+        table[j] = expNear0(kLn2 * (static_cast<double>(j) / kExpSteps));
+    }
+    return table;
+}();
+constexpr std::array<double, 7> kExp2Series = [] {
+    std::array<double, 7> c{};
+    DoubleDouble power{1.0, 0.0};
+    for (int n = 0; n < 7; ++n) {
+        c[n] = (power * kInverseFactorials[n]).hi;
+        power = power * kLn2;
+    }
+    return c;
+}();
+
+// exp(t) for |t| <= ln 2 / 128 (plus rounding) by its Taylor series to t^6 in double.
+double expNearer0(double t) {
+    double p = kInverseFactorials[6].hi;
+    for (int n = 5; n >= 0; --n) p = p * t + kInverseFactorials[n].hi;
     return p;
 }
 
@@ -144,11 +173,16 @@ float scaledExp(int64_t k, DoubleDouble t, bool snapTies) {
     if (k > 130) return kInfinity;
     if (k < -160) return 0.0f;
     const double scale = powerOfTwo(k);
-    const double p = expNear0(t.hi);
+    // exp(t) = 2^(m/64) exp(t - m ln2/64), the rest within ln 2 / 128.
+    const int64_t m = nearestInteger(t.hi * (kExpSteps * kLog2e));
+    const DoubleDouble rest = t - kLn2 * (static_cast<double>(m) / kExpSteps);
+    const DoubleDouble step = kExpStepTable[m + kExpSteps / 2];
+    const double p = expNearer0(rest.hi);
+    const double e = step.hi * p + (step.lo * p + step.hi * (p * rest.lo));
     float result;
-    if (roundsUnambiguously((p + p * t.lo) * scale, &result)) return result;
-    const DoubleDouble e = expNear0(t);
-    return roundToFloat({e.hi * scale, e.lo * scale}, snapTies);
+    if (roundsUnambiguously(e * scale, &result)) return result;
+    const DoubleDouble exact = expNear0(t);
+    return roundToFloat({exact.hi * scale, exact.lo * scale}, snapTies);
 }
 
 // exp(z) for a double-double z, rounded to float.
@@ -249,11 +283,22 @@ float exp2(float x) {
     if (x != x) return x + x;
     if (x >= 128.0f) return kInfinity;
     if (x < -151.0f) return 0.0f;
-    const int64_t k = nearestInteger(x);
-    // x - k is exact; the product keeps it to about 106 bits.
-    const DoubleDouble t = kLn2 * (static_cast<double>(x) - static_cast<double>(k));
-    // 2^x is irrational for every float x that is not an integer: never a tie.
-    return scaledExp(k, t, false);
+    // x = (64 k + j + 64 f) / 64 exactly, j = 0..63, |f| <= 1/128.
+    const double scaled = static_cast<double>(x) * kExpSteps;
+    const int64_t n = nearestInteger(scaled);
+    const double f = (scaled - static_cast<double>(n)) / kExpSteps;
+    const int64_t k = n >> 6;
+    const DoubleDouble step = kExp2StepTable[n & (kExpSteps - 1)];
+    double p = kExp2Series[6];
+    for (int i = 5; i >= 0; --i) p = p * f + kExp2Series[i];
+    const double y = (step.hi * p + step.lo * p) * powerOfTwo(k);
+    float result;
+    if (roundsUnambiguously(y, &result)) return result;
+    // Near a midpoint: 2^x is irrational for every float x that is not an
+    // integer, so never a tie.
+    const int64_t whole = nearestInteger(x);
+    const DoubleDouble t = kLn2 * (static_cast<double>(x) - static_cast<double>(whole));
+    return scaledExp(whole, t, false);
 }
 
 // e^x is transcendental for every x but 0: never a tie.
@@ -305,22 +350,33 @@ float atan(float x) {
     if (x != x) return x + x;
     if (x == 0.0f) return x;
     const float a = x < 0.0f ? -x : x;
-    // Beyond 1: atan(a) = pi/2 - atan(1/a).
+    // Beyond 1: atan(a) = pi/2 - atan(1/a); then atan(v) = atan(c) + atan(u),
+    // u = (v - c) / (1 + v c), for the nearest c = j/16, so |u| <= 1/32.
     const bool inverted = a > 1.0f;
-    DoubleDouble v = toDoubleDouble(a);
-    if (inverted) v = a == kInfinity ? toDoubleDouble(0.0) : toDoubleDouble(1.0) / v;
-    // atan(v) = atan(c) + atan((v - c) / (1 + v c)) for the nearest c = j/16.
-    const int64_t j = nearestInteger(v.hi * 16.0);
+    const double vd = inverted ? 1.0 / static_cast<double>(a) : static_cast<double>(a);
+    const int64_t j = nearestInteger(vd * 16.0);
     const double c = static_cast<double>(j) / 16.0;
-    const DoubleDouble u = (v - toDoubleDouble(c)) / (v * c + toDoubleDouble(1.0));
-    const DoubleDouble u2 = u * u;
-    DoubleDouble p = kAtanSeries[kAtanSeries.size() - 1];
-    for (int n = static_cast<int>(kAtanSeries.size()) - 2; n >= 0; --n) {
-        p = p * u2 + kAtanSeries[n];
+
+    const double ud = (vd - c) / (1.0 + vd * c);
+    const double ud2 = ud * ud;
+    double q = kAtanSeries[7].hi;
+    for (int n = 6; n >= 1; --n) q = q * ud2 + kAtanSeries[n].hi;
+    double angled = kAtanTable[j].hi + (kAtanTable[j].lo + (ud + ud * (ud2 * q)));
+    if (inverted) angled = kHalfPi.hi - angled + kHalfPi.lo;
+    float result;
+    if (!roundsUnambiguously(angled, &result)) {
+        DoubleDouble v = toDoubleDouble(a);
+        if (inverted) v = a == kInfinity ? toDoubleDouble(0.0) : toDoubleDouble(1.0) / v;
+        const DoubleDouble u = (v - toDoubleDouble(c)) / (v * c + toDoubleDouble(1.0));
+        const DoubleDouble u2 = u * u;
+        DoubleDouble p = kAtanSeries[kAtanSeries.size() - 1];
+        for (int n = static_cast<int>(kAtanSeries.size()) - 2; n >= 0; --n) {
+            p = p * u2 + kAtanSeries[n];
+        }
+        DoubleDouble angle = kAtanTable[j] + u * p;
+        if (inverted) angle = kHalfPi - angle;
+        result = roundToFloat(angle);
     }
-    DoubleDouble angle = kAtanTable[j] + u * p;
-    if (inverted) angle = kHalfPi - angle;
-    const float result = roundToFloat(angle);
     return x < 0.0f ? -result : result;
 }
 

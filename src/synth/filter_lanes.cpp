@@ -41,7 +41,16 @@ void scatter(Filter* const* f, int count, Member member, Lanes v) {
     for (int l = 0; l < count; ++l) f[l]->*member = v[l];
 }
 
-enum class SvfOutput { kLow = 1, kBand = 2, kHigh = 3, kNotch = 4, kAll = 5 };
+enum class SvfOutput { kLow = 1, kBand = 2, kHigh = 3, kNotch = 4, kAll = 5, kPerLane = 8 };
+
+using LaneModes = int32_t __attribute__((vector_size(kFilterLanes * sizeof(int32_t))));
+
+// Each lane's mode AND 7; unused lanes repeat the first filter's.
+LaneModes modesOf(Filter* const* f, int count) {
+    LaneModes m;
+    for (int l = 0; l < kFilterLanes; ++l) m[l] = f[l < count ? l : 0]->mode & 7;
+    return m;
+}
 
 template <SvfOutput kOut>
 void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
@@ -50,6 +59,7 @@ void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t
     const Lanes antiDenormal = splat(dsp::kAntiDenormal);
     Lanes low = gather(f, count, &Filter::low);
     Lanes band = gather(f, count, &Filter::band);
+    [[maybe_unused]] const LaneModes modes = modesOf(f, count);
     for (uint32_t i = 0; i < n; ++i) {
         const Lanes x = load(in + kFilterLanes * i) + antiDenormal;
         low = low + F * band - antiDenormal;
@@ -67,8 +77,15 @@ void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t
             y = high;
         } else if constexpr (kOut == SvfOutput::kNotch) {
             y = high + low;
-        } else {
+        } else if constexpr (kOut == SvfOutput::kAll) {
             y = high + band + low;
+        } else {
+            // Filters of different outputs share the recursion: every lane
+            // computes them all and keeps its own.
+            const Lanes notch = high + low;
+            const Lanes all = high + band + low;
+            y = modes == 1 ? low
+                           : (modes == 2 ? band : (modes == 3 ? high : (modes == 4 ? notch : all)));
         }
         store(out + kFilterLanes * i, y);
     }
@@ -76,7 +93,8 @@ void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t
     scatter(f, count, &Filter::band, band);
 }
 
-template <bool kHighPass>
+// 0 low-pass, 1 high-pass, 2 each lane its own.
+template <int kHighPass>
 void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
     const Lanes p = gather(f, count, &Filter::ladderP);
     const Lanes c = gather(f, count, &Filter::ladderC);
@@ -90,6 +108,7 @@ void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint3
     Lanes b2 = gather(f, count, &Filter::b2);
     Lanes b3 = gather(f, count, &Filter::b3);
     Lanes b4 = gather(f, count, &Filter::b4);
+    [[maybe_unused]] const LaneModes highPass = modesOf(f, count) == 7;
     for (uint32_t i = 0; i < n; ++i) {
         const Lanes x = load(in + kFilterLanes * i);
         for (int pass = 0; pass < 2; ++pass) {
@@ -107,7 +126,11 @@ void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint3
             b3 = n3;
             b4 = n4;
         }
-        store(out + kFilterLanes * i, kHighPass ? x - b4 : b4);
+        if constexpr (kHighPass == 2) {
+            store(out + kFilterLanes * i, highPass != 0 ? x - b4 : b4);
+        } else {
+            store(out + kFilterLanes * i, kHighPass ? x - b4 : b4);
+        }
     }
     scatter(f, count, &Filter::b0, b0);
     scatter(f, count, &Filter::b1, b1);
@@ -116,11 +139,25 @@ void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint3
     scatter(f, count, &Filter::b4, b4);
 }
 
+// Filters of one kind run the same recursion: off, the state-variable outputs
+// (modes 1..5) or the ladder (6 low-pass, 7 high-pass).
+int kindOf(int32_t mode) {
+    const int m = mode & 7;
+    return m == 0 ? 0 : (m <= 5 ? 1 : 2);
+}
+
+bool sameModes(Filter* const* f, int count) {
+    for (int l = 1; l < count; ++l) {
+        if ((f[l]->mode & 7) != (f[0]->mode & 7)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool filtersShareLanes(const Filter* const* filters, int count) {
     for (int l = 0; l < count; ++l) {
-        if (filters[l]->stride != 1 || (filters[l]->mode & 7) != (filters[0]->mode & 7)) {
+        if (filters[l]->stride != 1 || kindOf(filters[l]->mode) != kindOf(filters[0]->mode)) {
             return false;
         }
     }
@@ -128,6 +165,14 @@ bool filtersShareLanes(const Filter* const* filters, int count) {
 }
 
 void processFilterLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
+    if (!sameModes(f, count)) {
+        if (kindOf(f[0]->mode) == 1) {
+            svfLanes<SvfOutput::kPerLane>(f, count, in, out, n);
+        } else {
+            ladderLanes<2>(f, count, in, out, n);
+        }
+        return;
+    }
     switch (f[0]->mode & 7) {
         case 0:
             if (in != out) std::memcpy(out, in, sizeof(float) * kFilterLanes * n);
@@ -148,10 +193,10 @@ void processFilterLanes(Filter* const* f, int count, const float* in, float* out
             svfLanes<SvfOutput::kAll>(f, count, in, out, n);
             break;
         case 6:
-            ladderLanes<false>(f, count, in, out, n);
+            ladderLanes<0>(f, count, in, out, n);
             break;
         default:
-            ladderLanes<true>(f, count, in, out, n);
+            ladderLanes<1>(f, count, in, out, n);
             break;
     }
 }

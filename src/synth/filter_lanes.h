@@ -11,8 +11,8 @@ namespace velmora {
 
 inline constexpr int kFilterLanes = 4;
 
-// True when these filters process alike (same mode AND 7, mono stride), so
-// they can share lanes.
+// True when these filters run the same recursion (all off, all state-variable
+// or all ladder, each with its own output; mono stride), so they can share lanes.
 bool filtersShareLanes(const Filter* const* filters, int count);
 
 // count (1..kFilterLanes) filters over n frames of kFilterLanes interleaved

@@ -2,25 +2,42 @@
 #include "synth/shaper.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "synth/dsp.h"
 #include "synth/exact_math.h"
 
 namespace velmora {
 
+namespace {
+
+// The two branches of the arctangent approximation for a = |z|, a2 = a^2,
+// a4 = a2^2, written once for a float and for four floats side by side. The
+// two carry slightly different constants (...57974 and ...597974); each belongs
+// to its own branch.
+template <typename T>
+T atanBelowOne(T a, T a2, T a4) {
+    return a * (1.0f + 0.43157974f * a2) / (1.0f + 0.76443945f * a2 + 0.05831938f * a4);
+}
+
+template <typename T>
+T atanFromOne(T a, T a2, T a4) {
+    return dsp::kPi / 2.0f - a * (a2 + 0.431597974f) / (a4 + 0.76443945f * a2 + 0.05831938f);
+}
+
+using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+using QuadBits = int32_t __attribute__((vector_size(4 * sizeof(float))));
+
+}  // namespace
+
 float atanApprox(float z) {
     const float a = std::fabs(z);
     const float a2 = a * a;
     const float a4 = a2 * a2;
-    float y;
-    // The two branches carry slightly different constants (…57974 and …597974);
-    // each belongs to its own branch.
-    if (a < 1.0f) {
-        y = a * (1.0f + 0.43157974f * a2) / (1.0f + 0.76443945f * a2 + 0.05831938f * a4);
-    } else {
-        y = dsp::kPi / 2.0f - a * (a2 + 0.431597974f) / (a4 + 0.76443945f * a2 + 0.05831938f);
-    }
+    const float y = a < 1.0f ? atanBelowOne(a, a2, a4) : atanFromOne(a, a2, a4);
     return std::signbit(z) ? -y : y;
 }
 
@@ -66,8 +83,25 @@ void Shaper::setup(float typeParam, float driveParam, float amount, float extra)
 
 namespace {
 
+// Four samples at a time: both branches in every lane, each lane keeping the
+// one its own sample takes, so every sample gets exactly atanApprox's result.
 void saturate(float* buf, uint32_t n, float D, float bias, float level) {
-    for (uint32_t i = 0; i < n; ++i) {
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad x;
+        std::memcpy(&x, buf + i, sizeof(x));
+        const Quad z = D * x + bias;
+        const QuadBits sign = std::bit_cast<QuadBits>(z) & INT32_MIN;
+        const QuadBits magnitude = std::bit_cast<QuadBits>(z) & INT32_MAX;
+        const Quad a = std::bit_cast<Quad>(magnitude);
+        const Quad a2 = a * a;
+        const Quad a4 = a2 * a2;
+        const Quad y = a < 1.0f ? atanBelowOne(a, a2, a4) : atanFromOne(a, a2, a4);
+        const QuadBits signedBits = std::bit_cast<QuadBits>(y) ^ sign;
+        const Quad out = std::bit_cast<Quad>(signedBits) * level;
+        std::memcpy(buf + i, &out, sizeof(out));
+    }
+    for (; i < n; ++i) {
         const float z = D * buf[i] + bias;
         buf[i] = atanApprox(z) * level;
     }

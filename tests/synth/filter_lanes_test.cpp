@@ -38,14 +38,20 @@ protected:
 };
 
 TEST_F(FilterLanesTest, EveryLaneMatchesItsFilterAloneBitForBit) {
-    for (int mode : {0, 1, 2, 3, 4, 5, 6, 7, 9, 14}) {
+    // Lane l takes modes[l % size]: one mode for all lanes, or the state-variable
+    // outputs or the two ladders mixed in one group.
+    const std::vector<std::vector<int>> modeSets = {
+        {0},           {1},    {2},       {3}, {4}, {5}, {6}, {7}, {9}, {14}, {1, 2, 3, 4, 5},
+        {5, 12, 2, 1}, {6, 7}, {15, 6, 6}};
+    for (const std::vector<int>& modes : modeSets) {
         for (int count = 1; count <= kFilterLanes; ++count) {
             Filter lanes[kFilterLanes], alone[kFilterLanes];
             Filter* pointers[kFilterLanes];
             for (int l = 0; l < count; ++l) {
                 lanes[l].reset();
                 // Cutoffs and resonances differ per lane; each block moves them.
-                lanes[l].setup(static_cast<float>(mode), 40.0f + 25.0f * l, 127.0f - 30.0f * l);
+                const float mode = static_cast<float>(modes[l % modes.size()]);
+                lanes[l].setup(mode, 40.0f + 25.0f * l, 127.0f - 30.0f * l);
                 alone[l] = lanes[l];
                 pointers[l] = &lanes[l];
             }
@@ -55,8 +61,9 @@ TEST_F(FilterLanesTest, EveryLaneMatchesItsFilterAloneBitForBit) {
             for (int b = 0; b < kBlocks; ++b) {
                 for (int l = 0; l < count; ++l) {
                     const float cutoff = static_cast<float>((40 + 25 * l + 17 * b) % 129);
-                    lanes[l].setup(static_cast<float>(mode), cutoff, 127.0f - 30.0f * l);
-                    alone[l].setup(static_cast<float>(mode), cutoff, 127.0f - 30.0f * l);
+                    const float mode = static_cast<float>(modes[l % modes.size()]);
+                    lanes[l].setup(mode, cutoff, 127.0f - 30.0f * l);
+                    alone[l].setup(mode, cutoff, 127.0f - 30.0f * l);
                 }
                 for (uint32_t i = 0; i < kFrames; ++i) {
                     for (int l = 0; l < kFilterLanes; ++l) {
@@ -71,8 +78,8 @@ TEST_F(FilterLanesTest, EveryLaneMatchesItsFilterAloneBitForBit) {
                     alone[l].process(single.data(), single.data(), kFrames);
                     for (uint32_t i = 0; i < kFrames; ++i) {
                         ASSERT_EQ(bits(target[kFilterLanes * i + l]), bits(single[i]))
-                            << "mode " << mode << " lanes " << count << " lane " << l << " block "
-                            << b << " frame " << i;
+                            << "mode " << lanes[l].mode << " of " << modes.size() << " lanes "
+                            << count << " lane " << l << " block " << b << " frame " << i;
                     }
                 }
             }
@@ -83,7 +90,7 @@ TEST_F(FilterLanesTest, EveryLaneMatchesItsFilterAloneBitForBit) {
                      {std::pair{a.low, s.low}, std::pair{a.band, s.band}, std::pair{a.b0, s.b0},
                       std::pair{a.b1, s.b1}, std::pair{a.b2, s.b2}, std::pair{a.b3, s.b3},
                       std::pair{a.b4, s.b4}}) {
-                    EXPECT_EQ(bits(x), bits(y)) << "mode " << mode << " lane " << l;
+                    EXPECT_EQ(bits(x), bits(y)) << "mode " << a.mode << " lane " << l;
                 }
             }
         }
@@ -96,8 +103,9 @@ TEST_F(FilterLanesTest, OnlyFiltersThatProcessAlikeShareLanes) {
         bool share;
     };
     for (const Case c :
-         {Case{1, 1, 1, true}, Case{1, 9, 1, true}, Case{6, 14, 1, true}, Case{1, 2, 1, false},
-          Case{6, 7, 1, false}, Case{0, 8, 1, true}, Case{5, 5, 2, false}}) {
+         {Case{1, 1, 1, true}, Case{1, 9, 1, true}, Case{6, 14, 1, true}, Case{1, 2, 1, true},
+          Case{6, 7, 1, true}, Case{0, 8, 1, true}, Case{5, 5, 2, false}, Case{1, 6, 1, false},
+          Case{5, 7, 1, false}, Case{0, 1, 1, false}, Case{7, 0, 1, false}}) {
         Filter a, b;
         a.setup(static_cast<float>(c.modeA), 64.0f, 64.0f);
         b.setup(static_cast<float>(c.modeB), 90.0f, 10.0f);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "signal_measure.h"
@@ -48,6 +50,32 @@ TEST_F(ShaperTest, SaturationMapsOneToAboutOneAndLimitsLargeInputs) {
     EXPECT_NEAR(x[1], -1.0f, 1e-3f);
     EXPECT_EQ(x[2], 0.0f);
     EXPECT_NEAR(x[3], (dsp::kPi / 2.0f) / std::atan(1.0f), 1e-2f);
+}
+
+// The block form runs four samples side by side: every sample, wherever it
+// falls in the block (the last ones of an odd length too), must come out as the
+// one-sample approximation scaled by the level, bit for bit, across the branch
+// point at 1, the signs of zero, infinities and NaN.
+TEST_F(ShaperTest, SaturationOfABlockIsTheApproximationSampleBySample) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> inputs = {0.0f,  -0.0f,     0.5f,  -0.5f,         0.999999f, 1.0f,
+                                       -1.0f, 1.000001f, 7.0f,  -1e-30f,       inf,       -inf,
+                                       3e38f, -0.25f,    1e-8f, std::nanf(""), -2.5f};
+    for (const float drive : {0.0f, 32.0f, 100.0f}) {
+        for (const float extra : {64.0f, 0.0f, 127.0f}) {
+            Shaper s = make(1, drive, 100.0f, extra);
+            for (size_t length = 1; length <= inputs.size(); ++length) {
+                std::vector<float> block(inputs.begin(), inputs.begin() + length);
+                s.processMono(block.data(), static_cast<uint32_t>(length));
+                for (size_t i = 0; i < length; ++i) {
+                    const float expected = atanApprox(s.drive * inputs[i] + s.bias) * s.level;
+                    ASSERT_EQ(std::bit_cast<uint32_t>(block[i]), std::bit_cast<uint32_t>(expected))
+                        << "drive " << drive << ", extra " << extra << ", length " << length
+                        << ", sample " << i << " (" << inputs[i] << ")";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ShaperTest, ClipWithUnityDriveAndNoBiasIsAPureClip) {

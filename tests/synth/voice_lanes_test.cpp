@@ -123,10 +123,12 @@ TEST_F(VoiceLanesTest, VoicesShareLanesOnlyWhenRoutingAndUsedFiltersMatch) {
         float modeB1, modeB2, routingB;
         bool share;
     };
-    // Voice A: filter 1 low-pass, filter 2 ladder, serial routing (1).
+    // Voice A: filter 1 low-pass, filter 2 ladder, serial routing (1). Other
+    // outputs of the same recursion share; another recursion does not.
     for (const Case c :
          {Case{1, 6, 1, true}, Case{1, 6, 3, true}, Case{1, 6, 0, false}, Case{1, 6, 2, false},
-          Case{2, 6, 1, false}, Case{1, 7, 1, false}, Case{9, 14, 1, true}}) {
+          Case{2, 6, 1, true}, Case{1, 7, 1, true}, Case{9, 14, 1, true}, Case{6, 6, 1, false},
+          Case{1, 1, 1, false}, Case{0, 6, 1, false}}) {
         Voice a, b;
         a.reset();
         b.reset();
