@@ -66,7 +66,10 @@ void SceneSequence::resizePasses(int32_t width, int32_t height) {
     // Every pass of every scene, each once: inputs are shared within a scene.
     std::vector<Buffer*> seen;
     std::vector<Buffer*> pending;
-    for (const Scene& scene : scenes) pending.push_back(scene.root.get());
+    // A scene left out of a partial build has no passes.
+    for (const Scene& scene : scenes) {
+        if (scene.built()) pending.push_back(scene.root.get());
+    }
     while (!pending.empty()) {
         Buffer* pass = pending.back();
         pending.pop_back();
@@ -113,7 +116,11 @@ bool SceneSequence::render() {
         end += scene.durationMs;
         if (elapsed < end) {
             scene.render();
-            if (scene.built() && scene.root->fboId != 0) {
+            if (!scene.built()) {
+                // A scene left out of a partial build shows an empty window.
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            } else if (scene.root->fboId != 0) {
                 glBindFramebuffer(GL_READ_FRAMEBUFFER, scene.root->fboId);
                 glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
                 glClear(GL_COLOR_BUFFER_BIT);  // the bars around a fitted picture

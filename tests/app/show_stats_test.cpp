@@ -79,7 +79,7 @@ TEST(FrameStats, PrintsALinePerSceneAndOneForTheSound) {
     EXPECT_EQ(formatStats(stats, {}, nullptr), "velmora: stats: sound: no audio device\n");
     EXPECT_EQ(formatStats(framesOf(1, 0), {"intro"}, nullptr),
               "velmora: stats: scene 1 (intro): 1 frame, 100.0 fps mean, 95th percentile frame "
-              "time 10.0 ms\n"
+              "time 10.0 ms, median 10.0 ms, longest 10.0 ms\n"
               "velmora: stats: sound: no audio device\n");
 }
 

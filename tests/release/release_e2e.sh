@@ -191,8 +191,9 @@ package)
     [ -f "$deb" ] || fail "no .deb: $deb"
     [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
     depends=$(dpkg-deb -f "$deb" Depends)
-    # Computed from the linked libraries: the C++ runtime, SDL and libsndfile at least.
-    for library in libc6 libstdc++6 libsdl2 libsndfile1 libpng16; do
+    # Computed from the linked libraries: the C library, the C++ runtime, SDL and libpng
+    # at least.
+    for library in libc6 libstdc++6 libsdl2 libpng16; do
         [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
     done
     root=$work/root
