@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "music/pcm16.h"
+#include "platform/audio_stream_figures.h"
 #include "platform/clock.h"
 
 namespace velmora {
@@ -34,37 +35,20 @@ struct StreamState {
     bool positionIsHeard = false;
     float block[2 * AudioOut::kMaxFrames] = {};
 
-    // The latest position, published by the feeder under a sequence count: odd
-    // while it writes, so a reader that sees the count change reads again.
-    std::atomic<uint32_t> positionSequence{0};
-    std::atomic<int64_t> positionFrames{0};
-    std::atomic<int64_t> positionAtNs{0};
-
-    std::atomic<int64_t> openedAtNs{0};
-    std::atomic<int64_t> callbacks{0};
-    std::atomic<int64_t> busyNs{0};
-    std::atomic<int64_t> lateCallbacks{0};
+    PublishedPosition position;
+    FeederLoad load;
 };
 
 // One stream per process; the block buffer lives here so the feeder never
 // allocates.
 StreamState gStream;
 
-void publishPosition(int64_t frames, int64_t atNs) {
-    const uint32_t sequence = gStream.positionSequence.load(std::memory_order_relaxed);
-    gStream.positionSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    gStream.positionFrames.store(frames, std::memory_order_relaxed);
-    gStream.positionAtNs.store(atNs, std::memory_order_relaxed);
-    gStream.positionSequence.store(sequence + 2, std::memory_order_release);
-}
-
 void feed(void*, Uint8* stream, int byteCount) {
     const int64_t startNs = Clock::now();
     const int32_t frameCount = byteCount / AudioOut::kBytesPerFrame;
     {
         std::lock_guard<std::mutex> guard(gStream.lock);
-        publishPosition(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
+        gStream.position.publish(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
         renderPcm16(gStream.callback, gStream.context, gStream.block,
                     reinterpret_cast<int16_t*>(stream), frameCount,
                     gStream.gain.load(std::memory_order_relaxed));
@@ -73,9 +57,7 @@ void feed(void*, Uint8* stream, int byteCount) {
     // A callback that outlasts its buffer leaves the device without sound: a click.
     const int64_t tookNs = Clock::now() - startNs;
     const int64_t lastsNs = Clock::toNanoseconds(frameCount, AudioOut::kSampleRate);
-    gStream.callbacks.fetch_add(1, std::memory_order_relaxed);
-    gStream.busyNs.fetch_add(tookNs, std::memory_order_relaxed);
-    if (tookNs > lastsNs) gStream.lateCallbacks.fetch_add(1, std::memory_order_relaxed);
+    gStream.load.add(tookNs, lastsNs);
 }
 
 void closeLocked() {
@@ -105,10 +87,8 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     gStream.context = context;
     gStream.gain.store(kPcm16Gain);
     gStream.bytesHanded = 0;
-    gStream.positionSequence.store(0);
-    gStream.callbacks.store(0);
-    gStream.busyNs.store(0);
-    gStream.lateCallbacks.store(0);
+    gStream.position.clear();
+    gStream.load.clear();
     std::fill(std::begin(gStream.block), std::end(gStream.block), 0.0f);
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -140,7 +120,7 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     const bool disk = driver != nullptr && std::strcmp(driver, "disk") == 0;
     gStream.positionIsHeard = !dummy;
     gStream.latencyFrames = dummy || disk ? 0 : static_cast<int32_t>(obtained.samples);
-    gStream.openedAtNs.store(Clock::now());
+    gStream.load.markOpened();
     SDL_PauseAudioDevice(gStream.device, 0);
     return true;
 }
@@ -162,16 +142,7 @@ int32_t AudioOut::playPosition() {
 }
 
 std::optional<AudioPosition> AudioOut::position() {
-    for (;;) {
-        const uint32_t before = gStream.positionSequence.load(std::memory_order_acquire);
-        if (before == 0) return std::nullopt;
-        AudioPosition position;
-        position.framesHanded = gStream.positionFrames.load(std::memory_order_relaxed);
-        position.atNs = gStream.positionAtNs.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        const uint32_t after = gStream.positionSequence.load(std::memory_order_relaxed);
-        if (before == after && before % 2 == 0) return position;
-    }
+    return gStream.position.read();
 }
 
 int64_t AudioOut::framesHandedLocked() {
@@ -189,12 +160,7 @@ bool AudioOut::positionIsHeard() {
 }
 
 AudioLoad AudioOut::load() {
-    AudioLoad load;
-    load.callbacks = gStream.callbacks.load(std::memory_order_relaxed);
-    load.busyNs = gStream.busyNs.load(std::memory_order_relaxed);
-    load.lateCallbacks = gStream.lateCallbacks.load(std::memory_order_relaxed);
-    load.openNs = Clock::now() - gStream.openedAtNs.load(std::memory_order_relaxed);
-    return load;
+    return gStream.load.read();
 }
 
 void AudioOut::setVolume(float volume) {

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "music/pcm16.h"
+#include "platform/audio_stream_figures.h"
 #include "platform/clock.h"
 
 namespace velmora {
@@ -49,28 +50,11 @@ struct StreamState {
     float block[2 * AudioOut::kMaxFrames] = {};
     int16_t pcm[2 * AudioOut::kMaxFrames] = {};
 
-    // The latest position, published by the feeder under a sequence count: odd
-    // while it writes, so a reader that sees the count change reads again.
-    std::atomic<uint32_t> positionSequence{0};
-    std::atomic<int64_t> positionFrames{0};
-    std::atomic<int64_t> positionAtNs{0};
-
-    std::atomic<int64_t> openedAtNs{0};
-    std::atomic<int64_t> callbacks{0};
-    std::atomic<int64_t> busyNs{0};
-    std::atomic<int64_t> lateCallbacks{0};
+    PublishedPosition position;
+    FeederLoad load;
 };
 
 StreamState gStream;
-
-void publishPosition(int64_t frames, int64_t atNs) {
-    const uint32_t sequence = gStream.positionSequence.load(std::memory_order_relaxed);
-    gStream.positionSequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    gStream.positionFrames.store(frames, std::memory_order_relaxed);
-    gStream.positionAtNs.store(atNs, std::memory_order_relaxed);
-    gStream.positionSequence.store(sequence + 2, std::memory_order_release);
-}
 
 DWORD playCursor() {
     DWORD play = 0;
@@ -114,7 +98,7 @@ void feedPass() {
         frameCount = static_cast<int32_t>(byteCount / AudioOut::kBytesPerFrame);
         // What is written now is heard a ring later: the stream position under the
         // play cursor is the frames handed through this pass less one ring.
-        publishPosition(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
+        gStream.position.publish(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
         renderPcm16(gStream.callback, gStream.context, gStream.block, gStream.pcm, frameCount,
                     gStream.gain.load(std::memory_order_relaxed));
         const auto* samples = reinterpret_cast<const uint8_t*>(gStream.pcm);
@@ -125,9 +109,7 @@ void feedPass() {
     // A pass that outlasts its frames leaves the card ahead of the ring: a click.
     const int64_t tookNs = Clock::now() - startNs;
     const int64_t lastsNs = Clock::toNanoseconds(frameCount, AudioOut::kSampleRate);
-    gStream.callbacks.fetch_add(1, std::memory_order_relaxed);
-    gStream.busyNs.fetch_add(tookNs, std::memory_order_relaxed);
-    if (tookNs > lastsNs) gStream.lateCallbacks.fetch_add(1, std::memory_order_relaxed);
+    gStream.load.add(tookNs, lastsNs);
 }
 
 DWORD WINAPI feederThread(void*) {
@@ -219,10 +201,8 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     gStream.writePosition = 0;
     gStream.bytesHanded = 0;
     gStream.lastPosition = -static_cast<int32_t>(kRingBytes);
-    gStream.positionSequence.store(0);
-    gStream.callbacks.store(0);
-    gStream.busyNs.store(0);
-    gStream.lateCallbacks.store(0);
+    gStream.position.clear();
+    gStream.load.clear();
     std::fill(std::begin(gStream.block), std::end(gStream.block), 0.0f);
 
     auto fail = [] {
@@ -275,7 +255,7 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     if (gStream.wakeEvent == nullptr) return fail();
     if (FAILED(gStream.secondary->Play(0, 0, DSBPLAY_LOOPING))) return fail();
     gStream.gain.store(kPcm16Gain);
-    gStream.openedAtNs.store(Clock::now());
+    gStream.load.markOpened();
     gStream.thread = CreateThread(nullptr, 0, feederThread, nullptr, 0, nullptr);
     if (gStream.thread == nullptr) return fail();
     SetThreadPriority(gStream.thread, THREAD_PRIORITY_HIGHEST);
@@ -306,16 +286,7 @@ int32_t AudioOut::playPosition() {
 }
 
 std::optional<AudioPosition> AudioOut::position() {
-    for (;;) {
-        const uint32_t before = gStream.positionSequence.load(std::memory_order_acquire);
-        if (before == 0) return std::nullopt;
-        AudioPosition position;
-        position.framesHanded = gStream.positionFrames.load(std::memory_order_relaxed);
-        position.atNs = gStream.positionAtNs.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        const uint32_t after = gStream.positionSequence.load(std::memory_order_relaxed);
-        if (before == after && before % 2 == 0) return position;
-    }
+    return gStream.position.read();
 }
 
 int64_t AudioOut::framesHandedLocked() {
@@ -332,12 +303,7 @@ bool AudioOut::positionIsHeard() {
 }
 
 AudioLoad AudioOut::load() {
-    AudioLoad load;
-    load.callbacks = gStream.callbacks.load(std::memory_order_relaxed);
-    load.busyNs = gStream.busyNs.load(std::memory_order_relaxed);
-    load.lateCallbacks = gStream.lateCallbacks.load(std::memory_order_relaxed);
-    load.openNs = Clock::now() - gStream.openedAtNs.load(std::memory_order_relaxed);
-    return load;
+    return gStream.load.read();
 }
 
 void AudioOut::setVolume(float volume) {
