@@ -1,4 +1,4 @@
-// Writes a picture read back from GL as an 8-bit RGB PNG file (through libpng).
+// Writes a picture read back from GL as an 8-bit RGB PNG file.
 #pragma once
 
 #include <cstdint>

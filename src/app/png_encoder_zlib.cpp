@@ -1,11 +1,11 @@
-// PNG output without libpng (the Windows build has none): the chunks written
+// The PNG encoder of the Windows build, which has no libpng: the chunks written
 // here and the image data deflated by zlib. 8-bit RGB, no interlace, every row
 // with filter 0 (none), which any PNG reader decodes to the same pixels.
 #include <zlib.h>
 
 #include <cstring>
 
-#include "app/png_writer.h"
+#include "app/png_encoder.h"
 
 namespace velmora {
 
@@ -26,6 +26,8 @@ void putChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
         crc32(crc32(0L, Z_NULL, 0), out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
     put32(out, static_cast<uint32_t>(crc));
 }
+
+}  // namespace
 
 bool encodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>* png,
                std::string* error) {
@@ -63,18 +65,6 @@ bool encodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
     putChunk(*png, "IDAT", deflated);
     putChunk(*png, "IEND", {});
     return true;
-}
-
-}  // namespace
-
-bool writePng(OutputFile& out, int width, int height, const std::vector<uint8_t>& rgba,
-              std::string* error) {
-    std::vector<uint8_t> png;
-    const bool written = encodePng(width, height, rgba, &png, error) &&
-                         out.ensureRoom(png.size(), error) &&
-                         out.write(png.data(), png.size(), error) && out.commit(error);
-    if (!written) out.discard();
-    return written;
 }
 
 }  // namespace velmora
