@@ -3,11 +3,14 @@
 #include "app/stage_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -74,18 +77,19 @@ TEST_F(StageFilesTest, ReadErrorsNameTheIncludingFileAndLine) {
 // Only regular files are read: a pipe nobody writes to would block the show,
 // and a folder would read as an empty stage.
 TEST_F(StageFilesTest, AnythingButARegularFileIsRefusedWithoutReading) {
-    ASSERT_EQ(::mkfifo(path("pipe.glsl").c_str(), 0600), 0);
     fs::create_directories(folder_ / "folder.glsl");
-    write("by_pipe.glsl", "#version 430\n#include \"pipe.glsl\"\n");
     struct Case {
         const char* stage;
         const char* said;
     };
-    const Case cases[] = {
-        {"by_pipe.glsl", "by_pipe.glsl:2: pipe.glsl: is not a regular file"},
-        {"pipe.glsl", "pipe.glsl: is not a regular file"},
-        {"folder.glsl", "folder.glsl: is a folder, not a file"},
-    };
+    std::vector<Case> cases = {{"folder.glsl", "folder.glsl: is a folder, not a file"}};
+#ifndef _WIN32
+    // A named pipe; Windows has none in its file system.
+    ASSERT_EQ(::mkfifo(path("pipe.glsl").c_str(), 0600), 0);
+    write("by_pipe.glsl", "#version 430\n#include \"pipe.glsl\"\n");
+    cases.push_back({"by_pipe.glsl", "by_pipe.glsl:2: pipe.glsl: is not a regular file"});
+    cases.push_back({"pipe.glsl", "pipe.glsl: is not a regular file"});
+#endif
     StageFiles files(folder_.string());
     for (const Case& c : cases) {
         std::string error;
