@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "music/show_song.h"
 #include "formats/song_file.h"
+#include "music/show_song.h"
 #include "song_fixture.h"
 
 namespace velmora {
@@ -301,15 +301,18 @@ TEST_F(SongFileTest, ReadsImagesAndSourcesAndSaysWhatIsWrong) {
          "bad song image at byte 42: channel 4 note stream"},
         {"bad.song", "patch 0\nchannel 1\n  note 3 60 999\n", false, "bad.song:3: velocity"},
         {"empty.bin", "", false, "empty.bin: the file is empty"},
-        // From other editors: a UTF-8 mark is passed over; the rest are named.
+        // From other editors: a UTF-8 mark is passed over; the rest are named (no file is
+        // called "nul": on Windows that name is the null device, whatever its extension).
         {"marked.song", "\xEF\xBB\xBF" + source, true, ""},
         {"le.song", utf16(source, false, true), false,
          "le.song: this is UTF-16 text (little-endian); song sources are UTF-8"},
         {"be.song", utf16(source, true, true), false, "be.song: this is UTF-16 text (big-endian)"},
         {"unmarked.song", utf16(source, false, false), false,
          "unmarked.song: this is UTF-16 text (little-endian)"},
-        {"nul.song", "patch 0\nchannel 1\n  no" + std::string(1, '\0') + "te 3 60 100\n", false,
-         "nul.song: line 3, column 5 (byte 22): a NUL byte; song sources are plain UTF-8 text"},
+        {"stray_nul.song", "patch 0\nchannel 1\n  no" + std::string(1, '\0') + "te 3 60 100\n",
+         false,
+         "stray_nul.song: line 3, column 5 (byte 22): a NUL byte; song sources are plain UTF-8 "
+         "text"},
         {"tune.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14), false,
          "tune.mid: this is a Standard MIDI File, not a song: convert it with velmora-songc "
          "--from-midi"},
