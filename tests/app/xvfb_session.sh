@@ -32,18 +32,31 @@ wait_exit() {
 
 # Starts a private X server for the window cases. -displayfd lets the server pick
 # a free display number itself, so tests running side by side never share one,
-# and it writes the number only once it accepts connections. $1, when given, is
-# the screen's size (WxH; 1280x1024 otherwise).
+# and it writes the number only once it accepts connections. A server started
+# while another test's server on the same number is going away can still end up
+# unreachable there ("server already running"): it is only taken once a client
+# is answered on the number it gave, else it is replaced by a fresh one. $1, when
+# given, is the screen's size (WxH; 1280x1024 otherwise).
 xvfb_pid=
 in_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
-        2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 200); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$(cat "$work/display")"
     unset WAYLAND_DISPLAY
+    for _ in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
+            2>>"$work/xvfb.log" &
+        xvfb_pid=$!
+        for _ in $(seq 200); do
+            [ -s "$work/display" ] && break
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(cat "$work/display")"
+            xwininfo -root >/dev/null 2>&1 && return 0
+        fi
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    done
+    fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
