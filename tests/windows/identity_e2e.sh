@@ -131,11 +131,14 @@ songc-from-midi)
 frames)
     # One picture per scene (intro, graveyard, corridor) at 160x90.
     export MESA_SHADER_CACHE_DIR=$scratch/mesa-cache
-    # Wine's first window on a fresh X server may fail to be made while Wine still
-    # sets up its desktop (seen on a loaded machine: "CreateWindow() failed"); one
-    # window made and closed first leaves the pictures to the real check.
-    wine "$windows_velmora" --frame 4 --size 16x9 --out "$scratch/warm-up.png" >/dev/null 2>&1 ||
-        echo "note: the first window under Wine failed; the checks below run anyway"
+    # Wine's first windows on a fresh X server may fail to be made while Wine still
+    # sets up its desktop (seen on a fresh prefix: the first two runs said
+    # "CreateWindow() failed"): the pictures are compared once a window was made.
+    for attempt in $(seq 10); do
+        wine "$windows_velmora" --frame 4 --size 16x9 --out "$scratch/warm-up.png" \
+            >/dev/null 2>&1 && break
+        echo "note: window $attempt under Wine could not be made yet"
+    done
     for seconds in 4 30 90; do
         velmora "frame-$seconds.png" --frame "$seconds" --size 160x90 --out @OUT
     done
