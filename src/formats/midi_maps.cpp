@@ -41,7 +41,7 @@ bool range(std::string_view text, int low, int high, int& first, int& last) {
            number(text.substr(dash + 1), low, high, last) && first <= last;
 }
 
-struct MapSpec {
+struct MapRules {
     const char* option;
     const char* from;  // what FROM names, for messages
     int fromLow, fromHigh;
@@ -50,9 +50,9 @@ struct MapSpec {
     bool dropAllowed;
 };
 
-bool parseEntries(std::string_view text, const MapSpec& spec, int* map, std::string& error) {
+bool parseEntries(std::string_view text, const MapRules& rules, int* map, std::string& error) {
     if (text.empty()) {
-        error = std::string(spec.option) + ": an empty map";
+        error = std::string(rules.option) + ": an empty map";
         return false;
     }
     while (!text.empty()) {
@@ -64,22 +64,22 @@ bool parseEntries(std::string_view text, const MapSpec& spec, int* map, std::str
         int last = 0;
         int to = 0;
         const auto bad = [&](const std::string& why) {
-            error = std::string(spec.option) + ": \"" + std::string(entry) + "\": " + why;
+            error = std::string(rules.option) + ": \"" + std::string(entry) + "\": " + why;
             return false;
         };
         if (equals == std::string_view::npos) return bad("expected FROM=TO");
-        if (!range(entry.substr(0, equals), spec.fromLow, spec.fromHigh, first, last)) {
-            return bad(std::string(spec.from) + " must be " + std::to_string(spec.fromLow) +
-                       " to " + std::to_string(spec.fromHigh) + " (or a range A-B)");
+        if (!range(entry.substr(0, equals), rules.fromLow, rules.fromHigh, first, last)) {
+            return bad(std::string(rules.from) + " must be " + std::to_string(rules.fromLow) +
+                       " to " + std::to_string(rules.fromHigh) + " (or a range A-B)");
         }
         const std::string_view target = entry.substr(equals + 1);
-        if (spec.dropAllowed && target == "drop") {
+        if (rules.dropAllowed && target == "drop") {
             to = kMapDrop;
-        } else if (!number(target, spec.toLow, spec.toHigh, to)) {
-            return bad("the target must be " + std::to_string(spec.toLow) + " to " +
-                       std::to_string(spec.toHigh) + (spec.dropAllowed ? " or \"drop\"" : ""));
+        } else if (!number(target, rules.toLow, rules.toHigh, to)) {
+            return bad("the target must be " + std::to_string(rules.toLow) + " to " +
+                       std::to_string(rules.toHigh) + (rules.dropAllowed ? " or \"drop\"" : ""));
         }
-        for (int i = first; i <= last; ++i) map[i - spec.fromOffset] = to;
+        for (int i = first; i <= last; ++i) map[i - rules.fromOffset] = to;
     }
     return true;
 }

@@ -82,13 +82,6 @@ LRESULT CALLBACK Window::Native::windowProc(HWND window, UINT message, WPARAM wP
 
 Window::Window() : native_(std::make_unique<Native>()) {}
 
-std::pair<int, int> parseGlVersion(const std::string& version) {
-    int major = 0;
-    int minor = 0;
-    if (std::sscanf(version.c_str(), "%d.%d", &major, &minor) != 2) return {0, 0};
-    return {major, minor};
-}
-
 std::unique_ptr<Window> Window::create(int32_t width, int32_t height, bool fullscreen,
                                        std::string* error) {
     auto fail = [&](std::string text) {
