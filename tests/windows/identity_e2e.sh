@@ -131,14 +131,28 @@ songc-from-midi)
 frames)
     # One picture per scene (intro, graveyard, corridor) at 160x90.
     export MESA_SHADER_CACHE_DIR=$scratch/mesa-cache
-    # Wine's first windows on a fresh X server may fail to be made while Wine still
-    # sets up its desktop (seen on a fresh prefix: the first two runs said
-    # "CreateWindow() failed"): the pictures are compared once a window was made.
-    for attempt in $(seq 10); do
-        wine "$windows_velmora" --frame 4 --size 16x9 --out "$scratch/warm-up.png" \
-            >/dev/null 2>&1 && break
-        echo "note: window $attempt under Wine could not be made yet"
+    # A private X server, taken once it answers (xvfb_session.sh). Wine's first
+    # windows on it may still fail to be made while Wine sets up its desktop (seen
+    # on a fresh prefix for several seconds: "CreateWindow() failed"): the pictures
+    # are compared once a window was made.
+    work=$scratch
+    fail() {
+        echo "FAIL: $*"
+        exit 1
+    }
+    source "$here/../app/xvfb_session.sh"
+    trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
+    in_xvfb
+    made=0
+    for attempt in $(seq 60); do
+        if wine "$windows_velmora" --frame 4 --size 16x9 --out "$scratch/warm-up.png" \
+            >/dev/null 2>&1; then
+            made=1
+            break
+        fi
+        sleep 0.5
     done
+    [ $made = 1 ] || echo "note: no window could be made under Wine in $attempt tries"
     for seconds in 4 30 90; do
         velmora "frame-$seconds.png" --frame "$seconds" --size 160x90 --out @OUT
     done
