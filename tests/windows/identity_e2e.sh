@@ -131,18 +131,19 @@ songc-from-midi)
 frames)
     # One picture per scene (intro, graveyard, corridor) at 160x90.
     export MESA_SHADER_CACHE_DIR=$scratch/mesa-cache
-    # A private X server, taken once it answers (xvfb_session.sh). Wine's first
-    # windows on it may still fail to be made while Wine sets up its desktop (seen
-    # on a fresh prefix for several seconds: "CreateWindow() failed"): the pictures
-    # are compared once a window was made.
+    # A private X server, taken once it answers (xvfb_session.sh), met by a fresh
+    # Wine desktop (wine_display.sh). Wine's first windows may still fail while it
+    # sets up its desktop: the pictures are compared once a window was made.
     work=$scratch
     fail() {
         echo "FAIL: $*"
         exit 1
     }
     source "$here/../app/xvfb_session.sh"
+    source "$here/wine_display.sh"
     trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$scratch"' EXIT
     in_xvfb
+    wine_meets_display
     made=0
     for attempt in $(seq 60); do
         if wine "$windows_velmora" --frame 4 --size 16x9 --out "$scratch/warm-up.png" \

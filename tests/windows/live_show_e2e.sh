@@ -19,6 +19,7 @@ fail() {
 }
 source "$here/../app/xvfb_session.sh"
 source "$here/../app/null_sink_session.sh"
+source "$here/wine_display.sh"
 cleanup() {
     [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
     null_sink_stop
@@ -28,6 +29,7 @@ cleanup() {
 trap cleanup EXIT
 
 in_xvfb
+wine_meets_display
 seed=7
 seconds=12
 if [ "$case" = sound ]; then

@@ -16,6 +16,8 @@ fail() {
     echo "FAIL: $*"
     exit 1
 }
+source "$(dirname "$0")/wine_display.sh"
+wine_meets_display
 mkdir -p "$work/bin" "$work/out"
 cp "$encoder" "$work/bin/ffmpeg.exe"
 export WINEPATH="$(winepath -w "$work/bin" 2>/dev/null)"
