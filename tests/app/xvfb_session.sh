@@ -1,10 +1,12 @@
 # Helpers for the end-to-end scripts that open the show's window: sourced by
 # them after they define $work (a scratch folder) and fail().
 
-# Waits up to 20 s for a top-level window whose name matches; prints its id.
+# Waits up to 60 s for a top-level window whose name matches; prints its id. The
+# window comes after the shaders are built, which takes many seconds on a busy
+# machine (seen: over 20 s while other builds ran).
 find_window() {
     local pattern=$1 id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         # xwininfo, because xdotool's name search misses titles stored as UTF-8.
         id=$(xwininfo -root -tree 2>/dev/null | awk -v p="\"$pattern\":" '$2 " " $3 " " $4 ~ p || $2 == p {print $1; exit}')
         [ -n "$id" ] && { echo "$id"; return 0; }
