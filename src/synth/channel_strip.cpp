@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint32_t kChannelDelayMask = 2047;
 constexpr float kChannelDelayStep = 8.0f;
+constexpr uint32_t kStageSlice = 16;
 
 // dst += src * gain over count samples.
 inline void mixInto(float* dst, const float* src, uint32_t count, float gain) {
@@ -60,17 +61,24 @@ bool ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& 
     const uint32_t samples = 2 * frameCount;
     if (aux1Return != 0.0f) mixInto(channel, buses.aux1, samples, aux1Return);
     if (aux2Return != 0.0f) mixInto(channel, buses.aux2, samples, aux2Return);
-    dcBlocker1.process(channel, frameCount);
-    compressor.process(channel, frameCount);
-    bassShelf.process(channel, frameCount);
-    if (effectOrder == 0) {
-        shaper.processStereo(channel, frameCount);
-        dcBlocker2.process(channel, frameCount);
-        delay.processChannel(channel, frameCount);
-    } else {
-        delay.processChannel(channel, frameCount);
-        shaper.processStereo(channel, frameCount);
-        dcBlocker2.process(channel, frameCount);
+    // The stages take short slices in turn. Each stage's recursion is bound by
+    // its latency, not by arithmetic: within a slice the CPU already works on
+    // the next stage's first frames while the last stage's are still coming.
+    for (uint32_t start = 0; start < frameCount; start += kStageSlice) {
+        const uint32_t n = std::min(kStageSlice, frameCount - start);
+        float* slice = channel + 2 * start;
+        dcBlocker1.process(slice, n);
+        compressor.process(slice, n);
+        bassShelf.process(slice, n);
+        if (effectOrder == 0) {
+            shaper.processStereo(slice, n);
+            dcBlocker2.process(slice, n);
+            delay.processChannel(slice, n);
+        } else {
+            delay.processChannel(slice, n);
+            shaper.processStereo(slice, n);
+            dcBlocker2.process(slice, n);
+        }
     }
     // A NaN stays in every recursion it reaches and so shows in the block, or
     // in a later one when it comes round a delay line. Only the bit crusher can

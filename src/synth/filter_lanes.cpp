@@ -52,65 +52,85 @@ LaneModes modesOf(Filter* const* f, int count) {
     return m;
 }
 
-template <SvfOutput kOut>
-void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
-    const Lanes F = gather(f, count, &Filter::cutoff);
-    const Lanes q = gather(f, count, &Filter::damping);
-    const Lanes antiDenormal = splat(dsp::kAntiDenormal);
-    Lanes low = gather(f, count, &Filter::low);
-    Lanes band = gather(f, count, &Filter::band);
-    [[maybe_unused]] const LaneModes modes = modesOf(f, count);
-    for (uint32_t i = 0; i < n; ++i) {
-        const Lanes x = load(in + kFilterLanes * i) + antiDenormal;
+// One state-variable recursion per lane, its state held in registers.
+struct SvfLanes {
+    Lanes F, q, low, band;
+    LaneModes modes;
+
+    SvfLanes(Filter* const* f, int count)
+        : F(gather(f, count, &Filter::cutoff)),
+          q(gather(f, count, &Filter::damping)),
+          low(gather(f, count, &Filter::low)),
+          band(gather(f, count, &Filter::band)),
+          modes(modesOf(f, count)) {}
+
+    void save(Filter* const* f, int count) const {
+        scatter(f, count, &Filter::low, low);
+        scatter(f, count, &Filter::band, band);
+    }
+
+    template <SvfOutput kOut>
+    Lanes step(Lanes input) {
+        const Lanes antiDenormal = splat(dsp::kAntiDenormal);
+        const Lanes x = input + antiDenormal;
         low = low + F * band - antiDenormal;
         Lanes high = x - q * band - low;
         band = band + F * high;
         low = low + F * band;
         high = x - q * band - low;
         band = band + F * high;
-        Lanes y;
         if constexpr (kOut == SvfOutput::kLow) {
-            y = low;
+            return low;
         } else if constexpr (kOut == SvfOutput::kBand) {
-            y = band;
+            return band;
         } else if constexpr (kOut == SvfOutput::kHigh) {
-            y = high;
+            return high;
         } else if constexpr (kOut == SvfOutput::kNotch) {
-            y = high + low;
+            return high + low;
         } else if constexpr (kOut == SvfOutput::kAll) {
-            y = high + band + low;
+            return high + band + low;
         } else {
             // Filters of different outputs share the recursion: every lane
             // computes them all and keeps its own.
             const Lanes notch = high + low;
             const Lanes all = high + band + low;
-            y = modes == 1 ? low
-                           : (modes == 2 ? band : (modes == 3 ? high : (modes == 4 ? notch : all)));
+            return modes == 1 ? low
+                              : (modes == 2 ? band : (modes == 3 ? high : (modes == 4 ? notch : all)));
         }
-        store(out + kFilterLanes * i, y);
     }
-    scatter(f, count, &Filter::low, low);
-    scatter(f, count, &Filter::band, band);
-}
+};
 
-// 0 low-pass, 1 high-pass, 2 each lane its own.
-template <int kHighPass>
-void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
-    const Lanes p = gather(f, count, &Filter::ladderP);
-    const Lanes c = gather(f, count, &Filter::ladderC);
-    const Lanes k = gather(f, count, &Filter::ladderK);
-    const Lanes antiDenormal = splat(dsp::kAntiDenormal);
-    const Lanes limit = splat(kLadderLimit);
-    const Lanes negativeLimit = splat(-kLadderLimit);
-    const Lanes six = splat(6.0f);
-    Lanes b0 = gather(f, count, &Filter::b0);
-    Lanes b1 = gather(f, count, &Filter::b1);
-    Lanes b2 = gather(f, count, &Filter::b2);
-    Lanes b3 = gather(f, count, &Filter::b3);
-    Lanes b4 = gather(f, count, &Filter::b4);
-    [[maybe_unused]] const LaneModes highPass = modesOf(f, count) == 7;
-    for (uint32_t i = 0; i < n; ++i) {
-        const Lanes x = load(in + kFilterLanes * i);
+// One four-pole ladder per lane, its state held in registers.
+struct LadderLanes {
+    Lanes p, c, k, b0, b1, b2, b3, b4;
+    LaneModes highPass;
+
+    LadderLanes(Filter* const* f, int count)
+        : p(gather(f, count, &Filter::ladderP)),
+          c(gather(f, count, &Filter::ladderC)),
+          k(gather(f, count, &Filter::ladderK)),
+          b0(gather(f, count, &Filter::b0)),
+          b1(gather(f, count, &Filter::b1)),
+          b2(gather(f, count, &Filter::b2)),
+          b3(gather(f, count, &Filter::b3)),
+          b4(gather(f, count, &Filter::b4)),
+          highPass(modesOf(f, count) == 7) {}
+
+    void save(Filter* const* f, int count) const {
+        scatter(f, count, &Filter::b0, b0);
+        scatter(f, count, &Filter::b1, b1);
+        scatter(f, count, &Filter::b2, b2);
+        scatter(f, count, &Filter::b3, b3);
+        scatter(f, count, &Filter::b4, b4);
+    }
+
+    // kHighPass: 0 low-pass, 1 high-pass, 2 each lane its own.
+    template <int kHighPass>
+    Lanes step(Lanes x) {
+        const Lanes antiDenormal = splat(dsp::kAntiDenormal);
+        const Lanes limit = splat(kLadderLimit);
+        const Lanes negativeLimit = splat(-kLadderLimit);
+        const Lanes six = splat(6.0f);
         for (int pass = 0; pass < 2; ++pass) {
             const Lanes drive = x + antiDenormal - k * b4;
             const Lanes n1 = (drive + b0) * p + b1 * c;
@@ -127,16 +147,59 @@ void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint3
             b4 = n4;
         }
         if constexpr (kHighPass == 2) {
-            store(out + kFilterLanes * i, highPass != 0 ? x - b4 : b4);
+            return highPass != 0 ? x - b4 : b4;
         } else {
-            store(out + kFilterLanes * i, kHighPass ? x - b4 : b4);
+            return kHighPass ? x - b4 : b4;
         }
     }
-    scatter(f, count, &Filter::b0, b0);
-    scatter(f, count, &Filter::b1, b1);
-    scatter(f, count, &Filter::b2, b2);
-    scatter(f, count, &Filter::b3, b3);
-    scatter(f, count, &Filter::b4, b4);
+};
+
+Lanes stepPerLane(SvfLanes& f, Lanes x) {
+    return f.step<SvfOutput::kPerLane>(x);
+}
+
+Lanes stepPerLane(LadderLanes& f, Lanes x) {
+    return f.step<2>(x);
+}
+
+template <SvfOutput kOut>
+void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
+    SvfLanes svf(f, count);
+    for (uint32_t i = 0; i < n; ++i) {
+        store(out + kFilterLanes * i, svf.step<kOut>(load(in + kFilterLanes * i)));
+    }
+    svf.save(f, count);
+}
+
+template <int kHighPass>
+void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
+    LadderLanes ladder(f, count);
+    for (uint32_t i = 0; i < n; ++i) {
+        store(out + kFilterLanes * i, ladder.step<kHighPass>(load(in + kFilterLanes * i)));
+    }
+    ladder.save(f, count);
+}
+
+// Two filters of each lane in one walk: the second after the first (kSerial) or
+// both on the same input. Their recursions are independent of each other, so the
+// CPU runs them side by side instead of one pass after the other.
+template <typename First, typename Second, bool kSerial>
+void pairLanes(Filter* const* first, Filter* const* second, int count, const float* in,
+               float* firstOut, float* secondOut, uint32_t n) {
+    First a(first, count);
+    Second b(second, count);
+    for (uint32_t i = 0; i < n; ++i) {
+        const Lanes x = load(in + kFilterLanes * i);
+        const Lanes y = stepPerLane(a, x);
+        if constexpr (kSerial) {
+            store(secondOut + kFilterLanes * i, stepPerLane(b, y));
+        } else {
+            store(firstOut + kFilterLanes * i, y);
+            store(secondOut + kFilterLanes * i, stepPerLane(b, x));
+        }
+    }
+    a.save(first, count);
+    b.save(second, count);
 }
 
 // Filters of one kind run the same recursion: off, the state-variable outputs
@@ -198,6 +261,35 @@ void processFilterLanes(Filter* const* f, int count, const float* in, float* out
         default:
             ladderLanes<1>(f, count, in, out, n);
             break;
+    }
+}
+
+void processFilterLanePair(Filter* const* first, Filter* const* second, int count, bool serial,
+                           const float* in, float* firstOut, float* secondOut, uint32_t n) {
+    const int firstKind = kindOf(first[0]->mode);
+    const int secondKind = kindOf(second[0]->mode);
+    if (firstKind == 0 || secondKind == 0) {
+        // An off filter passes its input on: nothing to run side by side.
+        if (serial) {
+            processFilterLanes(first, count, in, secondOut, n);
+            processFilterLanes(second, count, secondOut, secondOut, n);
+        } else {
+            processFilterLanes(second, count, in, secondOut, n);
+            processFilterLanes(first, count, in, firstOut, n);
+        }
+        return;
+    }
+    const bool svf1 = firstKind == 1, svf2 = secondKind == 1;
+    if (serial) {
+        if (svf1 && svf2) pairLanes<SvfLanes, SvfLanes, true>(first, second, count, in, firstOut, secondOut, n);
+        else if (svf1) pairLanes<SvfLanes, LadderLanes, true>(first, second, count, in, firstOut, secondOut, n);
+        else if (svf2) pairLanes<LadderLanes, SvfLanes, true>(first, second, count, in, firstOut, secondOut, n);
+        else pairLanes<LadderLanes, LadderLanes, true>(first, second, count, in, firstOut, secondOut, n);
+    } else {
+        if (svf1 && svf2) pairLanes<SvfLanes, SvfLanes, false>(first, second, count, in, firstOut, secondOut, n);
+        else if (svf1) pairLanes<SvfLanes, LadderLanes, false>(first, second, count, in, firstOut, secondOut, n);
+        else if (svf2) pairLanes<LadderLanes, SvfLanes, false>(first, second, count, in, firstOut, secondOut, n);
+        else pairLanes<LadderLanes, LadderLanes, false>(first, second, count, in, firstOut, secondOut, n);
     }
 }
 

@@ -20,4 +20,12 @@ bool filtersShareLanes(const Filter* const* filters, int count);
 // in may equal out.
 void processFilterLanes(Filter* const* filters, int count, const float* in, float* out, uint32_t n);
 
+// The two filters of count voices (each group sharing lanes) in one walk over n
+// frames of interleaved lanes, exactly as the two passes one after the other.
+// serial: the second filters take the first ones' output and write secondOut
+// (firstOut is not written); otherwise both take in, the first ones write
+// firstOut and the second ones secondOut.
+void processFilterLanePair(Filter* const* first, Filter* const* second, int count, bool serial,
+                           const float* in, float* firstOut, float* secondOut, uint32_t n);
+
 }  // namespace velmora

@@ -9,6 +9,7 @@
 
 #include "synth/dsp.h"
 #include "synth/exact_math.h"
+#include "synth/filter_lanes.h"
 
 namespace velmora {
 
@@ -176,11 +177,34 @@ void Shaper::processStereo(float* frames, uint32_t n) {
             }
             break;
         default:
-            filterA.stride = 2;
-            filterB.stride = 2;
-            filterA.process(frames, frames, n);
-            filterB.process(frames + 1, frames + 1, n);
+            filterSides(frames, n);
             break;
+    }
+}
+
+void Shaper::filterSides(float* frames, uint32_t n) {
+    // The two sides' recursions side by side in SIMD lanes, each lane exactly
+    // its side's filter: half the time of one side after the other, since the
+    // recursions are bound by their latency, not by arithmetic.
+    constexpr uint32_t kSlice = dsp::kMaxBlockLength;
+    float lanes[kFilterLanes * kSlice];
+    Filter* sides[2] = {&filterA, &filterB};
+    filterA.stride = 1;
+    filterB.stride = 1;
+    for (uint32_t start = 0; start < n; start += kSlice) {
+        const uint32_t count = std::min(kSlice, n - start);
+        float* slice = frames + 2 * start;
+        for (uint32_t i = 0; i < count; ++i) {
+            lanes[kFilterLanes * i] = slice[2 * i];
+            lanes[kFilterLanes * i + 1] = slice[2 * i + 1];
+            lanes[kFilterLanes * i + 2] = 0.0f;
+            lanes[kFilterLanes * i + 3] = 0.0f;
+        }
+        processFilterLanes(sides, 2, lanes, lanes, count);
+        for (uint32_t i = 0; i < count; ++i) {
+            slice[2 * i] = lanes[kFilterLanes * i];
+            slice[2 * i + 1] = lanes[kFilterLanes * i + 1];
+        }
     }
 }
 

@@ -39,6 +39,9 @@ struct Shaper {
     void processMono(float* buf, uint32_t n);
     // n interleaved stereo frames in place; the hold phase is shared by both sides.
     void processStereo(float* frames, uint32_t n);
+
+private:
+    void filterSides(float* frames, uint32_t n);
 };
 
 }  // namespace velmora

@@ -78,8 +78,7 @@ void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float*
     }
     const int routing = routingKind(voices[0]->filterRouting);
     if (routing == 2) {
-        processFilterLanes(last, count, lanes, second, n);
-        processFilterLanes(first, count, lanes, lanes, n);
+        processFilterLanePair(first, last, count, false, lanes, lanes, second, n);
         for (int l = 0; l < count; ++l) {
             const float g1 = voices[l]->filter1Gain;
             const float g2 = voices[l]->filter2Gain;
@@ -88,8 +87,11 @@ void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float*
             }
         }
     } else {
-        processFilterLanes(first, count, lanes, lanes, n);
-        if (routing == 1) processFilterLanes(last, count, lanes, lanes, n);
+        if (routing == 1) {
+            processFilterLanePair(first, last, count, true, lanes, nullptr, lanes, n);
+        } else {
+            processFilterLanes(first, count, lanes, lanes, n);
+        }
         for (int l = 0; l < count; ++l) {
             for (uint32_t i = 0; i < n; ++i) x[l][i] = lanes[kFilterLanes * i + l];
         }

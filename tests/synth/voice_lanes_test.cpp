@@ -75,8 +75,11 @@ TEST_F(VoiceLanesTest, GroupRendersExactlyAsVoicesInTurn) {
     };
     std::vector<float> aux1(2 * kFrames), aux2(2 * kFrames, 0.0f);
     for (uint32_t i = 0; i < 2 * kFrames; ++i) aux1[i] = static_cast<float>(i % 37) / 18.0f - 1.0f;
+    // Every pairing of the two filter families, serial (1, 3) and parallel (2),
+    // and filters that are off.
     for (const Case c : {Case{1, 6, 0}, Case{6, 3, 1}, Case{7, 5, 2}, Case{2, 4, 3}, Case{0, 1, 2},
-                         Case{14, 0, 1}}) {
+                         Case{14, 0, 1}, Case{1, 7, 1}, Case{7, 6, 3}, Case{3, 2, 2},
+                         Case{6, 14, 2}, Case{5, 6, 2}}) {
         for (int count = 1; count <= kFilterLanes; ++count) {
             Voice lanes[kFilterLanes];
             Voice* pointers[kFilterLanes];
