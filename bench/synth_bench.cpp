@@ -182,6 +182,7 @@ void playSong(benchmark::State& state, const uint8_t* image, size_t size, uint32
     setLfoSeed(1);
     auto player = std::make_unique<SongPlayer>();
     player->setUnitsPerSecond(1000);
+    player->setSynthMeters(false);  // as the show plays: nothing reads them
     if (!player->load(image, size, kRate, &error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -278,6 +279,7 @@ void Stress(benchmark::State& state) {
     setLfoSeed(1);
     auto synth = std::make_unique<Synth>();
     synth->init(bank.data(), kRate);
+    synth->setMetersOn(false);  // as the show plays: nothing reads them
     synth->setGlobals(globals.bytes.data());
     std::vector<uint8_t> start;
     for (uint8_t c = 0; c < 16; ++c) start.insert(start.end(), {static_cast<uint8_t>(0xC0 | c), c});

@@ -31,6 +31,8 @@ void Music::start(bool withAudio) {
 
 void Music::load() {
     player_->setUnitsPerSecond(1000);
+    // Nothing in the show reads the synthesizer's level meters.
+    player_->setSynthMeters(false);
     player_->load(songImage_, songSize_, kSampleRate);
 }
 

@@ -105,6 +105,7 @@ void SongPlayer::reset() {
     tickSent_ = false;
     if (sampleRate_ != 0) {
         synth_->init(layout_.bank, sampleRate_);
+        synth_->setMetersOn(synthMeters_);
         synth_->setGlobals(layout_.globals);
         synth_->speech().setTexts(layout_.texts);
     }

@@ -69,6 +69,9 @@ public:
     bool loaded() const { return loaded_.load(std::memory_order_acquire); }
     void setUnitsPerSecond(int32_t units) { unitsPerSecond_ = units; }
     int32_t unitsPerSecond() const { return unitsPerSecond_; }
+    // Whether the synthesizer keeps its level meters (on unless turned off);
+    // kept across loads and seeks.
+    void setSynthMeters(bool on) { synthMeters_ = on; }
     uint32_t sampleRate() const { return sampleRate_; }
     const SongLayout& layout() const { return layout_; }
     uint32_t currentTick() const { return currentTick_; }
@@ -129,6 +132,7 @@ private:
     alignas(64) unsigned char synthArea_[kSynthAreaSize];
     Synth* synth_ = nullptr;
     int32_t unitsPerSecond_ = 0;
+    bool synthMeters_ = true;
     std::atomic<bool> loaded_{false};
     SongLayout layout_;
     uint32_t sampleRate_ = 0;

@@ -176,7 +176,6 @@ void Synth::audioPass(uint32_t frames) {
         }
     }
 
-    const VoiceBuffers voiceBuffers{voiceScratch_, voiceScratch_ + kMaxBlock, auxBus1_, auxBus2_};
     const MixBuses buses{masterBuffer_, reverbBus_, delayBus_, auxBus1_, auxBus2_};
     for (int c = 0; c < kChannels; ++c) {
         if (channelVoiceCount[c] == 0) {
@@ -201,11 +200,12 @@ void Synth::audioPass(uint32_t frames) {
             while (i < count && group < kFilterLanes && !prepared[channelVoices[c][i]]) {
                 lane[group++] = &voices_[channelVoices[c][i++]];
             }
-            if (group > 1 && voicesShareLanes(lane, group)) {
+            // A voice alone takes the lanes too: its two filters then run side by side.
+            if (voicesShareLanes(lane, group)) {
                 renderVoiceLanes(lane, group, frames, auxBus1_, auxBus2_, channelBuffer_);
             } else {
                 for (int l = 0; l < group; ++l) {
-                    lane[l]->render(frames, voiceBuffers, channelBuffer_);
+                    renderVoiceLanes(&lane[l], 1, frames, auxBus1_, auxBus2_, channelBuffer_);
                 }
             }
         }
@@ -216,7 +216,7 @@ void Synth::audioPass(uint32_t frames) {
         if (!channelStrips_[c].process(channelBuffer_, frames, buses)) {
             ++nonFiniteResets_.strips;
         }
-        updateMeter(channelMeters_[c], channelBuffer_, frames);
+        if (!metersOff_) updateMeter(channelMeters_[c], channelBuffer_, frames);
     }
 
     reverb_.process(reverbBus_, masterBuffer_, frames);
@@ -238,7 +238,7 @@ void Synth::audioPass(uint32_t frames) {
     }
     masterCompressor_.process(masterBuffer_, frames);
     guardMaster(frames);
-    updateMeter(masterMeter_, masterBuffer_, frames);
+    if (!metersOff_) updateMeter(masterMeter_, masterBuffer_, frames);
 }
 
 bool Synth::endNonFiniteVoices(const int8_t* voices, int count) {
@@ -292,6 +292,13 @@ void Synth::updateMeter(float* meter, const float* frames, uint32_t frameCount) 
 
 void Synth::setMeterMode(int32_t mode) {
     meterMode_ = mode;
+}
+
+void Synth::setMetersOn(bool on) {
+    metersOff_ = !on;
+    if (on) return;
+    std::memset(channelMeters_, 0, sizeof(channelMeters_));
+    std::memset(masterMeter_, 0, sizeof(masterMeter_));
 }
 
 void Synth::channelLevel(int32_t channel, float* left, float* right) const {

@@ -69,6 +69,9 @@ public:
 
     SpeechSynth& speech() { return speech_; }
     void setMeterMode(int32_t mode);
+    // The channel and master meters cost a walk over every block; a host that
+    // never reads them turns them off, and they then read 0. init turns them on.
+    void setMetersOn(bool on);
     void channelLevel(int32_t channel, float* left, float* right) const;
     void masterLevel(float* left, float* right) const;
     void voiceCounts(int32_t* out17) const;
@@ -123,8 +126,6 @@ private:
     ToneFilter masterToneFilter_;
     float globalDelayLines_[2][kGlobalDelayLength];
     float channelDelayLines_[kChannels][2][kChannelDelayLength];
-    // The voice buffer followed by the second filter buffer.
-    float voiceScratch_[2 * kMaxBlock];
     float channelBuffer_[2 * kMaxBlock];
     // Signals of the voices made ahead of their channel's turn, ready to mix.
     float preparedVoices_[kVoices][kMaxBlock];
@@ -135,6 +136,7 @@ private:
     float auxBus2_[2 * kMaxBlock];
     SpeechSynth speech_;
     int32_t meterMode_;  // 0 decaying peak, otherwise mean square
+    bool metersOff_;     // zero after init: the meters run
     float channelMeters_[kChannels][2];
     float masterMeter_[2];
     NonFiniteResets nonFiniteResets_;

@@ -162,5 +162,26 @@ TEST(ShowSongSound, TheMixStaysInsideTheOutputClamp) {
     EXPECT_LT(mix.peak * kPcm16Gain, static_cast<float>(kPcm16Limit));
 }
 
+TEST(ShowSongSound, ThePlayerKeepsTheMetersOffAcrossSeeksWhenAsked) {
+    const std::vector<uint8_t> image(kShowSong, kShowSong + kShowSongSize);
+    for (const bool on : {true, false}) {
+        auto player = std::make_unique<SongPlayer>();
+        player->setUnitsPerSecond(1000);
+        player->setSynthMeters(on);
+        ASSERT_TRUE(player->load(image.data(), image.size(), kRate));
+        player->seek(20000);  // a seek starts a fresh synthesizer
+        std::vector<float> frames(2 * 4096);
+        for (int i = 0; i < 8; ++i) player->render(frames.data(), 4096);
+        float left, right;
+        player->synth().masterLevel(&left, &right);
+        if (on) {
+            EXPECT_GT(left, 0.01f);
+        } else {
+            EXPECT_EQ(left, 0.0f);
+            EXPECT_EQ(right, 0.0f);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -372,6 +372,24 @@ TEST(Synth, MetersFollowTheOutput) {
     EXPECT_LT(l, 0.5f);  // mean square of a sine of amplitude < 1
 }
 
+TEST(Synth, MetersTurnedOffReadZeroAndLeaveTheSoundAlone) {
+    SynthFixture metered(testPatches()), unmetered(testPatches());
+    unmetered.synth->setMetersOn(false);
+    for (SynthFixture* f : {&metered, &unmetered}) f->send({0x92, 60, 127});
+    const std::vector<float> a = metered.render(4096);
+    const std::vector<float> b = unmetered.render(4096);
+    EXPECT_EQ(a, b);
+    float l, r;
+    unmetered.synth->channelLevel(2, &l, &r);
+    EXPECT_EQ(l, 0.0f);
+    unmetered.synth->masterLevel(&l, &r);
+    EXPECT_EQ(r, 0.0f);
+    unmetered.synth->setMetersOn(true);
+    unmetered.render(1024);
+    unmetered.synth->channelLevel(2, &l, &r);
+    EXPECT_GT(l, 0.3f);
+}
+
 TEST(Synth, RestoresTheCallersFloatingPointMode) {
     SynthFixture reference(testPatches()), f(testPatches());
     reference.send({0x90, 60, 100});
