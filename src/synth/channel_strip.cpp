@@ -64,9 +64,17 @@ bool ChannelStrip::process(float* channel, uint32_t frameCount, const MixBuses& 
     // The stages take short slices in turn. Each stage's recursion is bound by
     // its latency, not by arithmetic: within a slice the CPU already works on
     // the next stage's first frames while the last stage's are still coming.
+    // With nothing between them the two DC blockers share one walk.
+    const bool blockersMeet = compressor.isOff() && bassShelf.enabled == 0 &&
+                              (shaper.type & 15) == 0 && effectOrder == 0;
     for (uint32_t start = 0; start < frameCount; start += kStageSlice) {
         const uint32_t n = std::min(kStageSlice, frameCount - start);
         float* slice = channel + 2 * start;
+        if (blockersMeet) {
+            StereoDcBlocker::processPair(dcBlocker1, dcBlocker2, slice, n);
+            delay.processChannel(slice, n);
+            continue;
+        }
         dcBlocker1.process(slice, n);
         compressor.process(slice, n);
         bassShelf.process(slice, n);

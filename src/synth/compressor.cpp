@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kPeakDecay = 0.9998f;
 constexpr float kRmsNormal = 0.011048543f;  // 1 / sqrt(8192)
-constexpr int32_t kOffBit = 4;
 
 // Detector and gain stage in one walk over the block, per detector mode. The
 // recursions (envelope or running sums, the lookahead line, both gains) are
@@ -139,7 +138,7 @@ void Compressor::setup(const float* c) {
 }
 
 void Compressor::process(float* frames, uint32_t frameCount) {
-    if (mode & kOffBit) return;
+    if (isOff()) return;
     switch (mode & 3) {
         case 0:
             compress<0>(*this, frames, frameCount);

@@ -9,6 +9,7 @@ namespace velmora {
 struct Compressor {
     static constexpr uint32_t kLookaheadFrames = 5700;
     static constexpr uint32_t kRmsFrames = 8192;
+    static constexpr int32_t kOffBit = 4;  // in mode
 
     int32_t mode;               // bit 2 set = off; low bits: 0 peak linked, 1 RMS linked,
                                 // 2 peak per side, 3 RMS per side
@@ -40,6 +41,8 @@ struct Compressor {
     void setup(const float* c);
     // Compresses frameCount interleaved frames in place.
     void process(float* frames, uint32_t frameCount);
+    // True when process leaves the frames as they are.
+    bool isOff() const { return (mode & kOffBit) != 0; }
     // Detector, lookahead line and indices to zero and both gains to 1, the
     // coefficients and mode words kept: how a compressor left holding a NaN
     // starts again.

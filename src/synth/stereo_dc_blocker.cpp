@@ -20,4 +20,16 @@ void StereoDcBlocker::process(float* frames, uint32_t frameCount) {
     *this = dc;
 }
 
+void StereoDcBlocker::processPair(StereoDcBlocker& first, StereoDcBlocker& second,
+                                  float* frames, uint32_t frameCount) {
+    StereoDcBlocker a = first, b = second;
+    const float pole = dsp::gRate.dcPole;
+    for (uint32_t i = 0; i < frameCount; ++i) {
+        a.step(frames[2 * i], frames[2 * i + 1], pole);
+        b.step(frames[2 * i], frames[2 * i + 1], pole);
+    }
+    first = a;
+    second = b;
+}
+
 }  // namespace velmora

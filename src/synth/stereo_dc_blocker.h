@@ -37,6 +37,10 @@ struct StereoDcBlocker {
     // Filters frameCount interleaved frames in place with the process-wide pole
     // R = 1 - 126 / sample rate.
     void process(float* frames, uint32_t frameCount);
+    // first, then second, in one walk: each recursion is bound by its latency,
+    // so the two run side by side in the CPU.
+    static void processPair(StereoDcBlocker& first, StereoDcBlocker& second, float* frames,
+                            uint32_t frameCount);
 };
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -147,6 +148,63 @@ TEST(ChannelStrip, ReturnsAddTheAuxBusesBeforeTheEffects) {
     f.process(channel);
     EXPECT_FLOAT_EQ(channel[0], 0.1f + 0.2f);
     EXPECT_FLOAT_EQ(channel[1], 0.2f);
+}
+
+TEST(ChannelStrip, StagesGiveExactlyTheirOwnResultsOneAfterAnother) {
+    // The strip runs its stages over short slices in turn, and two DC blockers
+    // with nothing between them in one walk: the result must be, to the bit,
+    // each stage over the whole block after the other.
+    struct Case {
+        const char* name;
+        float shaper, compressor, bassShelf, order;
+    };
+    for (const Case c : {Case{"blockers meet", 0, 0, 0, 0}, Case{"filter shaper", 5, 0, 0, 0},
+                         Case{"compressor", 0, 1, 0, 0}, Case{"bass shelf", 0, 0, 90, 0},
+                         Case{"delay first", 0, 0, 0, 1}, Case{"ladder, all on", 10, 3, 40, 1}}) {
+        StripFixture f;
+        f.q[cp::kShaper] = c.shaper;
+        f.q[cp::kShaper + 1] = 70;
+        f.q[cp::kShaper + 2] = 60;
+        f.q[cp::kCompressor] = c.compressor;
+        f.q[cp::kCompressor + 4] = 40;
+        f.q[cp::kBassShelf] = c.bassShelf;
+        f.q[cp::kEffectOrder] = c.order;
+        f.q[cp::kDelay] = 96;
+        f.q[cp::kDelay + 1] = 90;
+        f.q[cp::kDelay + 2] = 3;
+        f.q[cp::kDelay + 3] = 5;
+        f.setup();
+        auto stages = std::make_unique<ChannelStrip>(*f.strip);
+        std::vector<float> left(2048), right(2048);
+        stages->delay.init(left.data(), right.data(), 2047);
+        for (int block = 0; block < 4; ++block) {
+            std::vector<float> channel(2 * 128);
+            for (size_t i = 0; i < channel.size(); ++i) {
+                channel[i] = 0.7f * std::sin(0.05f * static_cast<float>(i + 256 * block)) +
+                             (i % 2 ? 0.2f : -0.1f);
+            }
+            std::vector<float> expected = channel;
+            f.process(channel);
+            ChannelStrip& s = *stages;
+            s.dcBlocker1.process(expected.data(), 128);
+            s.compressor.process(expected.data(), 128);
+            s.bassShelf.process(expected.data(), 128);
+            if (s.effectOrder == 0) {
+                s.shaper.processStereo(expected.data(), 128);
+                s.dcBlocker2.process(expected.data(), 128);
+                s.delay.processChannel(expected.data(), 128);
+            } else {
+                s.delay.processChannel(expected.data(), 128);
+                s.shaper.processStereo(expected.data(), 128);
+                s.dcBlocker2.process(expected.data(), 128);
+            }
+            for (size_t i = 0; i < channel.size(); ++i) {
+                ASSERT_EQ(std::memcmp(&channel[i], &expected[i], sizeof(float)), 0)
+                    << c.name << " block " << block << " sample " << i << ": " << channel[i]
+                    << " against " << expected[i];
+            }
+        }
+    }
 }
 
 }  // namespace
