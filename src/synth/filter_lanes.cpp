@@ -180,28 +180,6 @@ void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint3
     ladder.save(f, count);
 }
 
-// Two filters of each lane in one walk: the second after the first (kSerial) or
-// both on the same input. Their recursions are independent of each other, so the
-// CPU runs them side by side instead of one pass after the other.
-template <typename First, typename Second, bool kSerial>
-void pairLanes(Filter* const* first, Filter* const* second, int count, const float* in,
-               float* firstOut, float* secondOut, uint32_t n) {
-    First a(first, count);
-    Second b(second, count);
-    for (uint32_t i = 0; i < n; ++i) {
-        const Lanes x = load(in + kFilterLanes * i);
-        const Lanes y = stepPerLane(a, x);
-        if constexpr (kSerial) {
-            store(secondOut + kFilterLanes * i, stepPerLane(b, y));
-        } else {
-            store(firstOut + kFilterLanes * i, y);
-            store(secondOut + kFilterLanes * i, stepPerLane(b, x));
-        }
-    }
-    a.save(first, count);
-    b.save(second, count);
-}
-
 // Filters of one kind run the same recursion: off, the state-variable outputs
 // (modes 1..5) or the ladder (6 low-pass, 7 high-pass).
 int kindOf(int32_t mode) {
@@ -264,33 +242,112 @@ void processFilterLanes(Filter* const* f, int count, const float* in, float* out
     }
 }
 
-void processFilterLanePair(Filter* const* first, Filter* const* second, int count, bool serial,
-                           const float* in, float* firstOut, float* secondOut, uint32_t n) {
-    const int firstKind = kindOf(first[0]->mode);
-    const int secondKind = kindOf(second[0]->mode);
-    if (firstKind == 0 || secondKind == 0) {
-        // An off filter passes its input on: nothing to run side by side.
-        if (serial) {
-            processFilterLanes(first, count, in, secondOut, n);
-            processFilterLanes(second, count, secondOut, secondOut, n);
+namespace {
+
+// A group's second filters when it has none.
+struct NoFilter {
+    NoFilter(Filter* const*, int) {}
+    void save(Filter* const*, int) const {}
+};
+
+// One group's filters, one frame at a time, its states in registers.
+template <typename First, typename Second, int kRouting>
+struct GroupWalk {
+    const LaneGroupFilters& g;
+    First a;
+    Second b;
+
+    explicit GroupWalk(const LaneGroupFilters& group)
+        : g(group), a(group.first, group.count), b(group.second, group.count) {}
+
+    void step(uint32_t i) {
+        const Lanes x = load(g.lanes + kFilterLanes * i);
+        if constexpr (kRouting == 0) {
+            store(g.lanes + kFilterLanes * i, stepPerLane(a, x));
+        } else if constexpr (kRouting == 1) {
+            store(g.lanes + kFilterLanes * i, stepPerLane(b, stepPerLane(a, x)));
         } else {
-            processFilterLanes(second, count, in, secondOut, n);
-            processFilterLanes(first, count, in, firstOut, n);
+            store(g.lanes + kFilterLanes * i, stepPerLane(a, x));
+            store(g.secondOut + kFilterLanes * i, stepPerLane(b, x));
         }
+    }
+
+    void save() const {
+        a.save(g.first, g.count);
+        b.save(g.second, g.count);
+    }
+};
+
+// Calls visit with the walk of the group's filters. A group with a filter that
+// is off has nothing to run side by side: false, and visit is not called.
+template <typename Visit>
+bool visitWalk(const LaneGroupFilters& g, Visit&& visit) {
+    const bool svf1 = kindOf(g.first[0]->mode) == 1;
+    if (kindOf(g.first[0]->mode) == 0) return false;
+    if (g.routing == 0) {
+        if (svf1) {
+            visit(GroupWalk<SvfLanes, NoFilter, 0>(g));
+        } else {
+            visit(GroupWalk<LadderLanes, NoFilter, 0>(g));
+        }
+        return true;
+    }
+    const int secondKind = kindOf(g.second[0]->mode);
+    if (secondKind == 0) return false;
+    const bool svf2 = secondKind == 1;
+    if (g.routing == 1) {
+        if (svf1 && svf2) visit(GroupWalk<SvfLanes, SvfLanes, 1>(g));
+        if (svf1 && !svf2) visit(GroupWalk<SvfLanes, LadderLanes, 1>(g));
+        if (!svf1 && svf2) visit(GroupWalk<LadderLanes, SvfLanes, 1>(g));
+        if (!svf1 && !svf2) visit(GroupWalk<LadderLanes, LadderLanes, 1>(g));
+    } else {
+        if (svf1 && svf2) visit(GroupWalk<SvfLanes, SvfLanes, 2>(g));
+        if (svf1 && !svf2) visit(GroupWalk<SvfLanes, LadderLanes, 2>(g));
+        if (!svf1 && svf2) visit(GroupWalk<LadderLanes, SvfLanes, 2>(g));
+        if (!svf1 && !svf2) visit(GroupWalk<LadderLanes, LadderLanes, 2>(g));
+    }
+    return true;
+}
+
+// The group's filters one walk after the other.
+void walkInTurn(const LaneGroupFilters& g, uint32_t n) {
+    if (g.routing == 2) {
+        processFilterLanes(g.second, g.count, g.lanes, g.secondOut, n);
+        processFilterLanes(g.first, g.count, g.lanes, g.lanes, n);
         return;
     }
-    const bool svf1 = firstKind == 1, svf2 = secondKind == 1;
-    if (serial) {
-        if (svf1 && svf2) pairLanes<SvfLanes, SvfLanes, true>(first, second, count, in, firstOut, secondOut, n);
-        else if (svf1) pairLanes<SvfLanes, LadderLanes, true>(first, second, count, in, firstOut, secondOut, n);
-        else if (svf2) pairLanes<LadderLanes, SvfLanes, true>(first, second, count, in, firstOut, secondOut, n);
-        else pairLanes<LadderLanes, LadderLanes, true>(first, second, count, in, firstOut, secondOut, n);
-    } else {
-        if (svf1 && svf2) pairLanes<SvfLanes, SvfLanes, false>(first, second, count, in, firstOut, secondOut, n);
-        else if (svf1) pairLanes<SvfLanes, LadderLanes, false>(first, second, count, in, firstOut, secondOut, n);
-        else if (svf2) pairLanes<LadderLanes, SvfLanes, false>(first, second, count, in, firstOut, secondOut, n);
-        else pairLanes<LadderLanes, LadderLanes, false>(first, second, count, in, firstOut, secondOut, n);
-    }
+    processFilterLanes(g.first, g.count, g.lanes, g.lanes, n);
+    if (g.routing == 1) processFilterLanes(g.second, g.count, g.lanes, g.lanes, n);
+}
+
+}  // namespace
+
+void processLaneGroupFilters(const LaneGroupFilters& group, uint32_t n) {
+    const bool walked = visitWalk(group, [n](auto walk) {
+        for (uint32_t i = 0; i < n; ++i) walk.step(i);
+        walk.save();
+    });
+    if (!walked) walkInTurn(group, n);
+}
+
+void processLaneGroupFilters(const LaneGroupFilters& a, const LaneGroupFilters& b, uint32_t n) {
+    const bool walked = visitWalk(a, [&](auto walkA) {
+        const bool together = visitWalk(b, [&](auto walkB) {
+            for (uint32_t i = 0; i < n; ++i) {
+                walkA.step(i);
+                walkB.step(i);
+            }
+            walkA.save();
+            walkB.save();
+        });
+        if (together) return;
+        for (uint32_t i = 0; i < n; ++i) walkA.step(i);
+        walkA.save();
+        walkInTurn(b, n);
+    });
+    if (walked) return;
+    walkInTurn(a, n);
+    processLaneGroupFilters(b, n);
 }
 
 }  // namespace velmora

@@ -20,12 +20,20 @@ bool filtersShareLanes(const Filter* const* filters, int count);
 // in may equal out.
 void processFilterLanes(Filter* const* filters, int count, const float* in, float* out, uint32_t n);
 
-// The two filters of count voices (each group sharing lanes) in one walk over n
-// frames of interleaved lanes, exactly as the two passes one after the other.
-// serial: the second filters take the first ones' output and write secondOut
-// (firstOut is not written); otherwise both take in, the first ones write
-// firstOut and the second ones secondOut.
-void processFilterLanePair(Filter* const* first, Filter* const* second, int count, bool serial,
-                           const float* in, float* firstOut, float* secondOut, uint32_t n);
+// The filters of one group of voices that share lanes, and where they run.
+struct LaneGroupFilters {
+    Filter* first[kFilterLanes];
+    Filter* second[kFilterLanes];
+    int count;
+    int routing;      // 0 the first filters only, 1 the second after the first, 2 side by side
+    float* lanes;     // the input; the output in place (for routing 2 the first filters')
+    float* secondOut; // routing 2: the second filters' output
+};
+
+// A group's filters in one walk over n frames of interleaved lanes, or two groups'
+// together: the recursions are bound by their latency, so the CPU runs them side
+// by side. Every lane gives exactly what its filters give run one after another.
+void processLaneGroupFilters(const LaneGroupFilters& group, uint32_t n);
+void processLaneGroupFilters(const LaneGroupFilters& a, const LaneGroupFilters& b, uint32_t n);
 
 }  // namespace velmora

@@ -154,12 +154,20 @@ void Synth::audioPass(uint32_t frames) {
 
     // A voice that plays no aux bus depends on nothing another channel writes in
     // this block: such voices are made up front, grouped across channels by how
-    // they filter, and only their mixes wait for their channel's turn.
+    // they filter, two groups' filters in one walk; only their mixes wait for
+    // their channel's turn.
     bool prepared[kVoices] = {};
+    Voice* groupVoices[kVoices][kFilterLanes];
+    float* groupOut[kVoices][kFilterLanes];
+    int groupSize[kVoices];
+    int groups = 0;
     for (int v = 0; v < kVoices; ++v) {
         if (voiceChannel_[v] < 0 || prepared[v] || voices_[v].readsAuxBuses()) continue;
-        Voice* lane[kFilterLanes] = {&voices_[v]};
-        float* out[kFilterLanes] = {preparedVoices_[v]};
+        Voice** lane = groupVoices[groups];
+        float** out = groupOut[groups];
+        lane[0] = &voices_[v];
+        out[0] = preparedVoices_[v];
+        prepared[v] = true;
         int group = 1;
         for (int w = v + 1; w < kVoices && group < kFilterLanes; ++w) {
             if (voiceChannel_[w] < 0 || prepared[w] || voices_[w].readsAuxBuses()) continue;
@@ -169,10 +177,15 @@ void Synth::audioPass(uint32_t frames) {
             prepared[w] = true;
             ++group;
         }
-        // A voice with no partner renders in its channel's turn as usual.
-        if (group > 1) {
-            prepared[v] = true;
-            prepareVoiceLanes(lane, group, frames, auxBus1_, auxBus2_, out);
+        groupSize[groups++] = group;
+    }
+    for (int g = 0; g < groups; g += 2) {
+        const VoiceGroup a{groupVoices[g], groupSize[g], groupOut[g]};
+        if (g + 1 == groups) {
+            prepareVoiceLanes(a.voices, a.count, frames, auxBus1_, auxBus2_, a.out);
+        } else {
+            const VoiceGroup b{groupVoices[g + 1], groupSize[g + 1], groupOut[g + 1]};
+            prepareVoiceLanes(a, b, frames, auxBus1_, auxBus2_);
         }
     }
 

@@ -55,50 +55,79 @@ bool voicesShareLanes(const Voice* const* voices, int count) {
     return filtersShareLanes(first, count) && (routing == 0 || filtersShareLanes(second, count));
 }
 
-void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
-                       const float* auxBus2, float* const* x) {
-    constexpr uint32_t kMax = dsp::kMaxBlockLength;
-    float lanes[kFilterLanes * kMax];
-    float second[kFilterLanes * kMax];
+namespace {
 
-    for (int l = 0; l < count; ++l) {
-        voices[l]->renderSources(n, VoiceBuffers{x[l], nullptr, auxBus1, auxBus2});
+// One group on its way through prepareVoiceLanes: its voices, outputs and lanes.
+struct PreparedGroup {
+    // The lanes are left unset: startGroup writes every one that is read.
+    PreparedGroup(Voice* const* v, int c, float* const* out) : voices(v), count(c), x(out) {}
+
+    Voice* const* voices;
+    int count;
+    float* const* x;
+    float lanes[kFilterLanes * dsp::kMaxBlockLength];
+    float second[kFilterLanes * dsp::kMaxBlockLength];
+    LaneGroupFilters filters;
+};
+
+// The voices' sources, gathered into lanes.
+void startGroup(PreparedGroup& g, uint32_t n, const float* auxBus1, const float* auxBus2) {
+    for (int l = 0; l < g.count; ++l) {
+        g.voices[l]->renderSources(n, VoiceBuffers{g.x[l], nullptr, auxBus1, auxBus2});
     }
     for (uint32_t i = 0; i < n; ++i) {
         for (int l = 0; l < kFilterLanes; ++l) {
-            lanes[kFilterLanes * i + l] = l < count ? x[l][i] : 0.0f;
+            g.lanes[kFilterLanes * i + l] = l < g.count ? g.x[l][i] : 0.0f;
         }
     }
-
-    Filter* first[kFilterLanes];
-    Filter* last[kFilterLanes];
-    for (int l = 0; l < count; ++l) {
-        first[l] = &voices[l]->filters[0];
-        last[l] = &voices[l]->filters[1];
+    LaneGroupFilters& f = g.filters;
+    for (int l = 0; l < g.count; ++l) {
+        f.first[l] = &g.voices[l]->filters[0];
+        f.second[l] = &g.voices[l]->filters[1];
     }
-    const int routing = routingKind(voices[0]->filterRouting);
-    if (routing == 2) {
-        processFilterLanePair(first, last, count, false, lanes, lanes, second, n);
-        for (int l = 0; l < count; ++l) {
-            const float g1 = voices[l]->filter1Gain;
-            const float g2 = voices[l]->filter2Gain;
+    f.count = g.count;
+    f.routing = routingKind(g.voices[0]->filterRouting);
+    f.lanes = g.lanes;
+    f.secondOut = g.second;
+}
+
+// After the filters: the parallel mix, each shaper in order, the DC blockers.
+void finishGroup(PreparedGroup& g, uint32_t n) {
+    for (int l = 0; l < g.count; ++l) {
+        float* x = g.x[l];
+        if (g.filters.routing == 2) {
+            const float g1 = g.voices[l]->filter1Gain;
+            const float g2 = g.voices[l]->filter2Gain;
             for (uint32_t i = 0; i < n; ++i) {
-                x[l][i] = lanes[kFilterLanes * i + l] * g1 + second[kFilterLanes * i + l] * g2;
+                x[i] = g.lanes[kFilterLanes * i + l] * g1 + g.second[kFilterLanes * i + l] * g2;
             }
-        }
-    } else {
-        if (routing == 1) {
-            processFilterLanePair(first, last, count, true, lanes, nullptr, lanes, n);
         } else {
-            processFilterLanes(first, count, lanes, lanes, n);
-        }
-        for (int l = 0; l < count; ++l) {
-            for (uint32_t i = 0; i < n; ++i) x[l][i] = lanes[kFilterLanes * i + l];
+            for (uint32_t i = 0; i < n; ++i) x[i] = g.lanes[kFilterLanes * i + l];
         }
     }
+    for (int l = 0; l < g.count; ++l) g.voices[l]->shaper.processMono(g.x[l], n);
+    blockDcLanes(g.voices, g.count, g.x, n);
+}
 
-    for (int l = 0; l < count; ++l) voices[l]->shaper.processMono(x[l], n);
-    blockDcLanes(voices, count, x, n);
+}  // namespace
+
+void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
+                       const float* auxBus2, float* const* x) {
+    PreparedGroup g(voices, count, x);
+    startGroup(g, n, auxBus1, auxBus2);
+    processLaneGroupFilters(g.filters, n);
+    finishGroup(g, n);
+}
+
+void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, const float* auxBus1,
+                       const float* auxBus2) {
+    PreparedGroup ga(a.voices, a.count, a.out);
+    PreparedGroup gb(b.voices, b.count, b.out);
+    startGroup(ga, n, auxBus1, auxBus2);
+    startGroup(gb, n, auxBus1, auxBus2);
+    processLaneGroupFilters(ga.filters, gb.filters, n);
+    finishGroup(ga, n);
+    finishGroup(gb, n);
 }
 
 void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,

@@ -18,6 +18,18 @@ bool voicesShareLanes(const Voice* const* voices, int count);
 void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
                        const float* auxBus2, float* const* out);
 
+// A group of voices that share lanes and where each one's signal goes.
+struct VoiceGroup {
+    Voice* const* voices;
+    int count;
+    float* const* out;
+};
+
+// Two groups prepared as above (the sources of a, then of b), their filters in
+// one walk.
+void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, const float* auxBus1,
+                       const float* auxBus2);
+
 // Renders the voices in order into the interleaved stereo channel buffer.
 // n is at most dsp::kMaxBlockLength.
 void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,

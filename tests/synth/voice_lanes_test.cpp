@@ -121,6 +121,73 @@ TEST_F(VoiceLanesTest, GroupRendersExactlyAsVoicesInTurn) {
     }
 }
 
+TEST_F(VoiceLanesTest, TwoGroupsPreparedTogetherMatchEachPreparedAlone) {
+    // Each pairing of group walks: single, serial and parallel filters of both
+    // families, and a group with a filter off (which walks on its own).
+    struct Group {
+        float mode1, mode2, routing;
+        int count;
+    };
+    const std::vector<std::pair<Group, Group>> pairs = {
+        {{1, 0, 0, 3}, {6, 0, 0, 2}}, {{5, 1, 2, 2}, {7, 0, 0, 1}}, {{6, 3, 1, 4}, {2, 7, 1, 3}},
+        {{14, 6, 2, 1}, {1, 2, 3, 4}}, {{0, 1, 2, 2}, {6, 5, 2, 3}}, {{7, 6, 1, 2}, {14, 0, 1, 2}}};
+    std::vector<float> aux(2 * kFrames);
+    for (uint32_t i = 0; i < 2 * kFrames; ++i) aux[i] = static_cast<float>(i % 29) / 14.0f - 1.0f;
+    for (const auto& [ga, gb] : pairs) {
+        Voice together[2][kFilterLanes], alone[2][kFilterLanes];
+        Voice* pointers[2][kFilterLanes];
+        Voice* alonePointers[2][kFilterLanes];
+        float out[2][2][kFilterLanes][kFrames];
+        float* outPointers[2][2][kFilterLanes];
+        const Group groups[2] = {ga, gb};
+        for (int g = 0; g < 2; ++g) {
+            for (int l = 0; l < groups[g].count; ++l) {
+                const Params p = laneParams(l + 2 * g, groups[g].mode1, groups[g].mode2,
+                                            groups[g].routing);
+                together[g][l].reset();
+                together[g][l].setup(p.data());
+                together[g][l].noteOn(40 + 5 * l + 9 * g, 90);
+                alone[g][l] = together[g][l];
+                pointers[g][l] = &together[g][l];
+                alonePointers[g][l] = &alone[g][l];
+                outPointers[0][g][l] = out[0][g][l];
+                outPointers[1][g][l] = out[1][g][l];
+            }
+        }
+        for (int b = 0; b < 4; ++b) {
+            for (int g = 0; g < 2; ++g) {
+                for (int l = 0; l < groups[g].count; ++l) {
+                    together[g][l].update();
+                    alone[g][l].update();
+                }
+            }
+            prepareVoiceLanes(VoiceGroup{pointers[0], ga.count, outPointers[0][0]},
+                              VoiceGroup{pointers[1], gb.count, outPointers[0][1]}, kFrames,
+                              aux.data(), aux.data());
+            for (int g = 0; g < 2; ++g) {
+                prepareVoiceLanes(alonePointers[g], groups[g].count, kFrames, aux.data(),
+                                  aux.data(), outPointers[1][g]);
+            }
+            for (int g = 0; g < 2; ++g) {
+                for (int l = 0; l < groups[g].count; ++l) {
+                    for (uint32_t i = 0; i < kFrames; ++i) {
+                        ASSERT_EQ(bits(out[0][g][l][i]), bits(out[1][g][l][i]))
+                            << "group " << g << " modes " << groups[g].mode1 << "/"
+                            << groups[g].mode2 << " routing " << groups[g].routing << " voice "
+                            << l << " block " << b << " frame " << i;
+                    }
+                }
+            }
+        }
+        for (int g = 0; g < 2; ++g) {
+            for (int l = 0; l < groups[g].count; ++l) {
+                EXPECT_EQ(bits(together[g][l].filters[0].band), bits(alone[g][l].filters[0].band));
+                EXPECT_EQ(bits(together[g][l].filters[1].b4), bits(alone[g][l].filters[1].b4));
+            }
+        }
+    }
+}
+
 TEST_F(VoiceLanesTest, VoicesShareLanesOnlyWhenRoutingAndUsedFiltersMatch) {
     struct Case {
         float modeB1, modeB2, routingB;
