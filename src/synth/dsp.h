@@ -35,7 +35,9 @@ inline float phaseFraction(uint32_t phase) {
 }
 
 // E10(v) = 2^(10 (v/128 - 1)): 2^-10 at v = 0, 1 at v = 128.
-inline float e10(float v) { return exact::exp2(10.0f * (v / 128.0f - 1.0f)); }
+inline float e10Exponent(float v) { return 10.0f * (v / 128.0f - 1.0f); }
+inline float e10(float v) { return exact::exp2(e10Exponent(v)); }
+inline float e10(float v, exact::Exp2Memo& memo) { return memo(e10Exponent(v)); }
 // E11(v) = 2^(11 (v/128 - 1)).
 inline float e11(float v) { return exact::exp2(11.0f * (v / 128.0f - 1.0f)); }
 

@@ -8,11 +8,11 @@ namespace velmora {
 
 void Envelope::setup(float attack, float decay, float sustain, float slope, float release,
                      float gainByte) {
-    attackStep = exact::exp2(7.0f - 0.09375f * attack);
-    decayFactor = 1.0f - exact::exp2(-11.0f * decay / 128.0f);
+    attackStep = attackMemo(7.0f - 0.09375f * attack);
+    decayFactor = 1.0f - decayMemo(-11.0f * decay / 128.0f);
     sustainLevel = sustain;
-    slopeFactor = exact::exp2((slope - 64.0f) * 0.0019375f);
-    releaseFactor = 1.0f - exact::exp2(-11.0f * release / 128.0f);
+    slopeFactor = slopeMemo((slope - 64.0f) * 0.0019375f);
+    releaseFactor = 1.0f - releaseMemo(-11.0f * release / 128.0f);
     gain = gainByte / 128.0f;
 }
 

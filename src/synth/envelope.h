@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "synth/exact_math.h"
+
 namespace velmora {
 
 struct Envelope {
@@ -21,6 +23,7 @@ struct Envelope {
     float slopeFactor = 0.0f;    // per block while sustaining (> 1 rises, < 1 falls)
     float releaseFactor = 0.0f;  // per block
     float gain = 0.0f;
+    exact::Exp2Memo attackMemo, decayMemo, slopeMemo, releaseMemo;
 
     // Attack, decay, sustain, slope, release, gain bytes as floats 0..128.
     void setup(float attack, float decay, float sustain, float slope, float release,

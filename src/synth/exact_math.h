@@ -6,6 +6,9 @@
 // same bits wherever it is built. Call with the FPU in round-to-nearest mode.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace velmora::exact {
 
 float exp2(float x);
@@ -16,5 +19,23 @@ float pow(float base, float x);
 float sin(float x);
 float cos(float x);
 float atan(float x);
+
+// exp2 that keeps its last argument and result, for the parameter conversions
+// made every block: from one block to the next they mostly ask for the same
+// value. Zeroed it holds nothing, so a record cleared with memset starts empty.
+struct Exp2Memo {
+    uint32_t argumentBits = 0;
+    float result = 0.0f;
+    bool holds = false;
+
+    float operator()(float x) {
+        const uint32_t bits = std::bit_cast<uint32_t>(x);
+        if (holds && bits == argumentBits) return result;
+        argumentBits = bits;
+        result = exp2(x);
+        holds = true;
+        return result;
+    }
+};
 
 }  // namespace velmora::exact

@@ -98,7 +98,7 @@ bool Filter::stateIsFinite() const {
 
 void Filter::setup(float modeParam, float cutoffParam, float resonanceParam) {
     mode = dsp::roundToInt(modeParam);
-    const float F = dsp::e10(cutoffParam) * dsp::gRate.rateRatio;
+    const float F = dsp::e10(cutoffParam, cutoffMemo) * dsp::gRate.rateRatio;
     if ((mode & 7) < 6) {
         cutoff = F;
         // Resonance 128 (reachable only through modulation) would leave no damping

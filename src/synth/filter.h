@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+#include "synth/exact_math.h"
+
 namespace velmora {
 
 struct Filter {
@@ -39,6 +41,7 @@ struct Filter {
     float b3 = 0.0f;
     float b4 = 0.0f;
     int32_t stride = 1;  // 1 mono, 2 one side of interleaved stereo
+    exact::Exp2Memo cutoffMemo;
 
     // Clears the state and sets the stride to 1; keeps the coefficients.
     void reset();

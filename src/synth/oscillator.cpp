@@ -260,8 +260,8 @@ void Oscillator::setup(float waveformByte, float flagsByte, float coarse, float 
 }
 
 void Oscillator::updatePitch() {
-    noiseCutoff = dsp::e10(pitchOffset + 64.0f) * dsp::gRate.rateRatio;
-    const float step = exact::exp2((note + pitchOffset - 60.0f) / 12.0f) * dsp::gRate.pitchBase;
+    noiseCutoff = dsp::e10(pitchOffset + 64.0f, cutoffMemo) * dsp::gRate.rateRatio;
+    const float step = pitchMemo((note + pitchOffset - 60.0f) / 12.0f) * dsp::gRate.pitchBase;
     // 2^31 is the first float past INT32_MAX; hold the pitch there instead of
     // letting the conversion wrap into a meaningless (or negative) increment.
     increment = step >= 2147483648.0f ? INT32_MAX : dsp::roundToInt(step);

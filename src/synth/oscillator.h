@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "synth/exact_math.h"
+
 namespace velmora {
 
 struct Oscillator {
@@ -27,6 +29,7 @@ struct Oscillator {
     float noiseBand = 0.0f;
     float note = 0.0f;         // the voice's note plus transpose, semitones
     float pitchOffset = 0.0f;  // coarse and fine tune, semitones
+    exact::Exp2Memo pitchMemo, cutoffMemo;
 
     // Phase and noise state to zero and the noise generator to its seed (each of a
     // voice's three oscillators has its own).

@@ -236,6 +236,20 @@ TEST(ExactMathTest, PowersOfTheReverbAndTheSpeechGlidesRoundCorrectly) {
     }
 }
 
+TEST(ExactMathTest, TheExp2MemoAnswersLikeExp2WhateverCameBefore) {
+    // Repeats, a value after another, both zeros and a NaN: the memo must never
+    // hand back the result of a different argument.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    exact::Exp2Memo memo;
+    for (float x : {0.5f, 0.5f, -3.25f, 0.5f, 0.0f, -0.0f, -0.0f, nan, nan, 1e-9f, 127.9f,
+                    -150.0f, -150.0f, 0.5f}) {
+        EXPECT_EQ(bitsOf(memo(x)), bitsOf(exact::exp2(x))) << x;
+    }
+    const exact::Exp2Memo zeroed{};  // as a record cleared with memset
+    exact::Exp2Memo copy = zeroed;
+    EXPECT_EQ(copy(0.0f), 1.0f);
+}
+
 TEST(ExactMathTest, LimitsAndSpecialValues) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
