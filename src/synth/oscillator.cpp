@@ -59,6 +59,31 @@ struct AveragingFlags {
     }
 };
 
+// The triangle's rows (see AveragingFlags), written once for a float and for
+// four samples side by side.
+template <typename T>
+struct TriangleRows {
+    T falling, rising, risingPeak, cycleEnd, peak, peakFallingEnd;
+};
+
+template <typename T, typename S>
+TriangleRows<T> triangleRows(T t, S A, S C, S D, S L, S d) {
+    TriangleRows<T> y;
+    y.falling = A * (2.0f * t - d) + L;    // rows 0 and 6
+    y.rising = C * (2.0f * t - d) + L;     // rows 1 and 5
+    y.risingPeak = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * A + L) * D;  // 2
+    const T e3 = 1.0f + t - d;
+    y.cycleEnd = L - (e3 * e3 * A - t * t * C + L) * D;  // 3
+    const T e4 = t - d;
+    y.peak = (A * (t * t) - C * (e4 * e4)) * D + L;  // 4
+    y.peakFallingEnd = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * C + L) * D;  // 7
+    return y;
+}
+
+using Quad = float __attribute__((vector_size(4 * sizeof(float))));
+using QuadWords = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+using QuadInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+
 template <Combine kHow>
 uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment, uint32_t width,
                         float level) {
@@ -68,39 +93,63 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
     const float A = -L / (1.0f - w);
     const float C = L / std::max(w, kSmallestFraction);
     const float D = 1.0f / std::max(d, kSmallestFraction);
+    const uint32_t inc = static_cast<uint32_t>(increment);
+
+    // Four samples at a time: every row's formula in every lane, each lane
+    // keeping its own row's. A sample's row depends only on its phase: it is
+    // below the width (current), the one before was (phase - increment), and
+    // the phase wrapped on the way here (it is below the increment).
+    uint32_t i = 0;
+    const QuadWords steps = QuadWords{0, 1, 2, 3} * inc;
+    for (; i + 4 <= n; i += 4) {
+        const QuadWords P = phase + steps;
+        const QuadInts current = P < width;
+        const QuadInts below = (P - inc) < width;
+        const QuadInts wrapped = P < inc;
+        const QuadInts row = (below & 4) | (wrapped & 2) | (current & 1);
+        const Quad p =
+            __builtin_convertvector(__builtin_convertvector(P >> 9, QuadInts), Quad) *
+            (1.0f / 8388608.0f);
+        const TriangleRows<Quad> y = triangleRows(p - w, A, C, D, L, d);
+        const Quad out =
+            (row == 0 || row == 6) ? y.falling
+            : (row == 1 || row == 5) ? y.rising
+            : row == 2               ? y.risingPeak
+            : row == 3               ? y.cycleEnd
+            : row == 4               ? y.peak
+                                     : y.peakFallingEnd;
+        for (int l = 0; l < 4; ++l) combine<kHow>(b[i + l], out[l]);
+        phase += 4 * inc;
+    }
+
     AveragingFlags f(phase, increment, width);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         const bool current = f.phase < f.width;
-        const float p = dsp::phaseFraction(f.phase);
-        const float t = p - w;
-        float y;
+        const TriangleRows<float> y = triangleRows(dsp::phaseFraction(f.phase) - w, A, C, D, L, d);
+        float out;
         switch (f.row(current)) {
             case 0:  // falling part only
             case 6:  // the increment spans more than a segment: plain falling formula
-                y = A * (2.0f * t - d) + L;
+                out = y.falling;
                 break;
             case 1:  // cannot happen; kept for completeness
             case 5:  // rising part only
-                y = C * (2.0f * t - d) + L;
+                out = y.rising;
                 break;
             case 2:  // cycle end, rising part, peak
-                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * A + L) * D;
+                out = y.risingPeak;
                 break;
-            case 3: {  // cycle end
-                const float e = 1.0f + t - d;
-                y = L - (e * e * A - t * t * C + L) * D;
+            case 3:  // cycle end
+                out = y.cycleEnd;
                 break;
-            }
-            case 4: {  // peak
-                const float e = t - d;
-                y = (A * (t * t) - C * (e * e)) * D + L;
+            case 4:  // peak
+                out = y.peak;
                 break;
-            }
             default:  // 7: peak, falling part, cycle end
-                y = L - ((2.0f * t + 1.0f - d) * (1.0f - d) * C + L) * D;
+                out = y.peakFallingEnd;
                 break;
         }
-        combine<kHow>(b[i], y);
+        combine<kHow>(b[i], out);
         f.next(current);
     }
     return f.phase;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -223,6 +225,38 @@ TEST_F(OscillatorTest, AveragedModesGiveTheMeanOfTheIdealWaveSinceTheLastSample)
 // Increments below 512 (a note far below hearing) and widths below 512 read
 // as fractions of 0 in the averaged rows. Starting just before the peak, the
 // cycle end and on the wrapped first sample puts every row in play.
+TEST_F(OscillatorTest, TriangleFourAtATimeMatchesOneSampleAtATime) {
+    // A block runs four samples side by side, a call of fewer samples one by one:
+    // every row must come out the same to the bit. Increments from tiny to more
+    // than a segment, widths from 0 to the top, starts around the peak and the
+    // wrap, over buffers that already hold a signal, for each way of combining.
+    for (float flags : {0.0f, 1.0f}) {
+        for (uint32_t increment : {0u, 511u, 40000000u, 0x30000000u, 0x90000000u, 0x7FFFFFFFu}) {
+            for (uint32_t width : {0u, 512u, 0x40000000u, 0xC0000000u, 0xFFFFFFFFu}) {
+                for (uint32_t start : {0u, width - increment, width + 7, 0xFFFFFFFFu - increment}) {
+                    Oscillator together = make({.mode = 1.0f, .flags = flags, .level = 90.0f});
+                    together.increment = static_cast<int32_t>(increment);
+                    together.width = width;
+                    together.phase = start;
+                    Oscillator single = together;
+                    std::vector<float> a(67), b(67);
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        a[i] = b[i] = 0.25f * static_cast<float>(i % 5) - 0.5f;
+                    }
+                    together.render(a.data(), 67, nullptr, nullptr);
+                    for (size_t i = 0; i < b.size(); ++i) single.render(&b[i], 1, nullptr, nullptr);
+                    for (size_t i = 0; i < a.size(); ++i) {
+                        ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+                            << "flags " << flags << " increment " << increment << " width "
+                            << width << " start " << start << " sample " << i;
+                    }
+                    EXPECT_EQ(together.phase, single.phase);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(OscillatorTest, AveragedModesStayFiniteAndInRangeAtTheSmallestStepsAndWidths) {
     for (int mode : {1, 2}) {
         for (uint32_t increment : {0u, 1u, 300u, 511u}) {
