@@ -42,8 +42,10 @@ inline float e10(float v, exact::Exp2Memo& memo) { return memo(e10Exponent(v)); 
 inline float e11(float v) { return exact::exp2(11.0f * (v / 128.0f - 1.0f)); }
 
 // Sine polynomial, meant for y in -pi/2..pi/2.
-inline float sinePoly(float y) {
-    const float y2 = y * y;
+// Written for a float and for floats side by side.
+template <typename T>
+inline T sinePoly(T y) {
+    const T y2 = y * y;
     return y * (1.0f + y2 * (-0.16666f + y2 * (0.0083143f + y2 * (-0.00018542f))));
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "synth/dsp.h"
 #include "synth/exact_math.h"
@@ -14,8 +15,8 @@ namespace {
 // How a mode's output y meets what the earlier oscillators left in b.
 enum class Combine { kAdd, kMultiply, kReplace };
 
-template <Combine kHow>
-inline void combine(float& b, float y) {
+template <Combine kHow, typename T>
+inline void combine(T& b, T y) {
     if constexpr (kHow == Combine::kAdd) {
         b = b + y;
     } else if constexpr (kHow == Combine::kMultiply) {
@@ -118,7 +119,10 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
             : row == 3               ? y.cycleEnd
             : row == 4               ? y.peak
                                      : y.peakFallingEnd;
-        for (int l = 0; l < 4; ++l) combine<kHow>(b[i + l], out[l]);
+        Quad here;
+        std::memcpy(&here, b + i, sizeof(here));
+        combine<kHow>(here, out);
+        std::memcpy(b + i, &here, sizeof(here));
         phase += 4 * inc;
     }
 
@@ -197,8 +201,24 @@ uint32_t renderPulse(float* b, uint32_t n, uint32_t phase, int32_t increment, ui
 template <Combine kHow>
 uint32_t renderSine(float* b, uint32_t n, uint32_t phase, int32_t increment, float level) {
     const uint32_t inc = static_cast<uint32_t>(increment);
-    for (uint32_t i = 0; i < n; ++i) {
-        // Fold the phase into a triangle so the polynomial only sees -pi/2..pi/2.
+    // Fold the phase into a triangle so the polynomial only sees -pi/2..pi/2.
+    // Four samples at a time, each lane exactly one sample's arithmetic.
+    uint32_t i = 0;
+    const QuadWords steps = QuadWords{0, 1, 2, 3} * inc;
+    for (; i + 4 <= n; i += 4) {
+        QuadWords u = phase + steps + 0x40000000u;
+        u = u >= 0x80000000u ? ~u : u;
+        const Quad f =
+            __builtin_convertvector(__builtin_convertvector(u >> 8, QuadInts), Quad) *
+            (1.0f / 8388608.0f);
+        Quad y = dsp::sinePoly(dsp::kPi * f - dsp::kPi / 2.0f) * level;
+        Quad here;
+        std::memcpy(&here, b + i, sizeof(here));
+        combine<kHow>(here, y);
+        std::memcpy(b + i, &here, sizeof(here));
+        phase += 4 * inc;
+    }
+    for (; i < n; ++i) {
         uint32_t u = phase + 0x40000000u;
         if (u >= 0x80000000u) u = ~u;
         const float f = static_cast<float>(u >> 8) * (1.0f / 8388608.0f);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <utility>
 
 #include <algorithm>
 #include <cmath>
@@ -225,16 +226,18 @@ TEST_F(OscillatorTest, AveragedModesGiveTheMeanOfTheIdealWaveSinceTheLastSample)
 // Increments below 512 (a note far below hearing) and widths below 512 read
 // as fractions of 0 in the averaged rows. Starting just before the peak, the
 // cycle end and on the wrapped first sample puts every row in play.
-TEST_F(OscillatorTest, TriangleFourAtATimeMatchesOneSampleAtATime) {
+TEST_F(OscillatorTest, TriangleAndSineFourAtATimeMatchOneSampleAtATime) {
     // A block runs four samples side by side, a call of fewer samples one by one:
     // every row must come out the same to the bit. Increments from tiny to more
     // than a segment, widths from 0 to the top, starts around the peak and the
     // wrap, over buffers that already hold a signal, for each way of combining.
-    for (float flags : {0.0f, 1.0f}) {
+    for (auto [mode, flags] : {std::pair{1.0f, 0.0f}, std::pair{1.0f, 1.0f}, std::pair{3.0f, 0.0f},
+                               std::pair{3.0f, 1.0f}}) {
         for (uint32_t increment : {0u, 511u, 40000000u, 0x30000000u, 0x90000000u, 0x7FFFFFFFu}) {
             for (uint32_t width : {0u, 512u, 0x40000000u, 0xC0000000u, 0xFFFFFFFFu}) {
-                for (uint32_t start : {0u, width - increment, width + 7, 0xFFFFFFFFu - increment}) {
-                    Oscillator together = make({.mode = 1.0f, .flags = flags, .level = 90.0f});
+                for (uint32_t start : {0u, width - increment, width + 7, 0xFFFFFFFFu - increment,
+                                       0x40000000u, 0xC0000000u - 2 * increment}) {
+                    Oscillator together = make({.mode = mode, .flags = flags, .level = 90.0f});
                     together.increment = static_cast<int32_t>(increment);
                     together.width = width;
                     together.phase = start;
@@ -247,7 +250,7 @@ TEST_F(OscillatorTest, TriangleFourAtATimeMatchesOneSampleAtATime) {
                     for (size_t i = 0; i < b.size(); ++i) single.render(&b[i], 1, nullptr, nullptr);
                     for (size_t i = 0; i < a.size(); ++i) {
                         ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
-                            << "flags " << flags << " increment " << increment << " width "
+                            << "mode " << mode << " flags " << flags << " increment " << increment << " width "
                             << width << " start " << start << " sample " << i;
                     }
                     EXPECT_EQ(together.phase, single.phase);
