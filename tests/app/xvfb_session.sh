@@ -34,18 +34,21 @@ wait_exit() {
 
 # Starts a private X server for the window cases. -displayfd lets the server pick
 # a free display number itself, so tests running side by side never share one,
-# and it writes the number only once it accepts connections. A server started
-# while another test's server on the same number is going away can still end up
-# unreachable there ("server already running"): it is only taken once a client
-# is answered on the number it gave, else it is replaced by a fresh one. $1, when
+# and it writes the number only once it accepts connections (its log then names
+# the numbers it found taken: "server already running"). -noreset: an X server
+# resets when its last client leaves, and a show started again at once could
+# meet no server during the reset (seen on a busy machine: "no server answers
+# there" for the second show of a case). A server started while another test's
+# server on the same number is going away is only taken once a client is
+# answered on the number it gave, else it is replaced by a fresh one. $1, when
 # given, is the screen's size (WxH; 1280x1024 otherwise).
 xvfb_pid=
 in_xvfb() {
     unset WAYLAND_DISPLAY
-    for _ in 1 2 3; do
+    for _ in 1 2 3 4 5; do
         : >"$work/display"
-        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp 3>"$work/display" \
-            2>>"$work/xvfb.log" &
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset \
+            3>"$work/display" 2>>"$work/xvfb.log" &
         xvfb_pid=$!
         for _ in $(seq 200); do
             [ -s "$work/display" ] && break
