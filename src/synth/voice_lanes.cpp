@@ -3,6 +3,8 @@
 // shaper in order, the DC blockers side by side, each mix in order.
 #include "synth/voice_lanes.h"
 
+#include <initializer_list>
+
 #include "synth/dsp.h"
 
 namespace velmora {
@@ -16,28 +18,33 @@ int routingKind(int32_t routing) {
 
 using Lanes = float __attribute__((vector_size(kFilterLanes * sizeof(float))));
 
-// The voices' DC blockers side by side, each lane exactly DcBlocker::process.
+// The voices' DC blockers side by side, each lane exactly DcBlocker::process:
+// up to four voices a vector, and with kVectors 2 up to eight, whose two
+// recursions overlap in the CPU.
+template <int kVectors>
 void blockDcLanes(Voice* const* voices, int count, float* const* x, uint32_t n) {
-    Lanes x1{}, y1{};
+    Lanes x1[kVectors] = {}, y1[kVectors] = {};
     for (int l = 0; l < count; ++l) {
-        x1[l] = voices[l]->dcBlocker.previousInput;
-        y1[l] = voices[l]->dcBlocker.previousOutput;
+        x1[l / kFilterLanes][l % kFilterLanes] = voices[l]->dcBlocker.previousInput;
+        y1[l / kFilterLanes][l % kFilterLanes] = voices[l]->dcBlocker.previousOutput;
     }
     const float p = dsp::gRate.dcPole;
     const Lanes pole{p, p, p, p};
     const float a = dsp::kAntiDenormal;
     const Lanes antiDenormal{a, a, a, a};
     for (uint32_t i = 0; i < n; ++i) {
-        Lanes in{};
-        for (int l = 0; l < count; ++l) in[l] = x[l][i];
-        const Lanes y = ((in - x1 + pole * y1) + antiDenormal) - antiDenormal;
-        x1 = in;
-        y1 = y;
-        for (int l = 0; l < count; ++l) x[l][i] = y[l];
+        Lanes in[kVectors] = {};
+        for (int l = 0; l < count; ++l) in[l / kFilterLanes][l % kFilterLanes] = x[l][i];
+        for (int v = 0; v < kVectors; ++v) {
+            const Lanes y = ((in[v] - x1[v] + pole * y1[v]) + antiDenormal) - antiDenormal;
+            x1[v] = in[v];
+            y1[v] = y;
+        }
+        for (int l = 0; l < count; ++l) x[l][i] = y1[l / kFilterLanes][l % kFilterLanes];
     }
     for (int l = 0; l < count; ++l) {
-        voices[l]->dcBlocker.previousInput = x1[l];
-        voices[l]->dcBlocker.previousOutput = y1[l];
+        voices[l]->dcBlocker.previousInput = x1[l / kFilterLanes][l % kFilterLanes];
+        voices[l]->dcBlocker.previousOutput = y1[l / kFilterLanes][l % kFilterLanes];
     }
 }
 
@@ -91,8 +98,9 @@ void startGroup(PreparedGroup& g, uint32_t n, const float* auxBus1, const float*
     f.secondOut = g.second;
 }
 
-// After the filters: the parallel mix, each shaper in order, the DC blockers.
-void finishGroup(PreparedGroup& g, uint32_t n) {
+// After the filters: the parallel mix and each shaper in order (the DC blockers
+// follow).
+void mixAndShape(PreparedGroup& g, uint32_t n) {
     for (int l = 0; l < g.count; ++l) {
         float* x = g.x[l];
         if (g.filters.routing == 2) {
@@ -106,7 +114,6 @@ void finishGroup(PreparedGroup& g, uint32_t n) {
         }
     }
     for (int l = 0; l < g.count; ++l) g.voices[l]->shaper.processMono(g.x[l], n);
-    blockDcLanes(g.voices, g.count, g.x, n);
 }
 
 }  // namespace
@@ -116,7 +123,8 @@ void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float*
     PreparedGroup g(voices, count, x);
     startGroup(g, n, auxBus1, auxBus2);
     processLaneGroupFilters(g.filters, n);
-    finishGroup(g, n);
+    mixAndShape(g, n);
+    blockDcLanes<1>(voices, count, x, n);
 }
 
 void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, const float* auxBus1,
@@ -126,8 +134,18 @@ void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, con
     startGroup(ga, n, auxBus1, auxBus2);
     startGroup(gb, n, auxBus1, auxBus2);
     processLaneGroupFilters(ga.filters, gb.filters, n);
-    finishGroup(ga, n);
-    finishGroup(gb, n);
+    mixAndShape(ga, n);
+    mixAndShape(gb, n);
+    Voice* voices[2 * kFilterLanes];
+    float* x[2 * kFilterLanes];
+    int count = 0;
+    for (const VoiceGroup* g : {&a, &b}) {
+        for (int l = 0; l < g->count; ++l, ++count) {
+            voices[count] = g->voices[l];
+            x[count] = g->out[l];
+        }
+    }
+    blockDcLanes<2>(voices, count, x, n);
 }
 
 void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
