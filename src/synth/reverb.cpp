@@ -3,6 +3,7 @@
 // every operation is slow; the reverb then clears itself instead of crawling on.
 #include "synth/reverb.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstring>
@@ -66,32 +67,41 @@ void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
     const float damp = damping;
     const float h = highPass;
 
-    for (uint32_t i = 0; i < frameCount; ++i) {
-        const float x = bus[i] * gain + dsp::kAntiDenormal;
-        for (int side = 0; side < 2; ++side) {
-            const int first = side * kLinesPerSide;
-            float acc = 0.0f;
-            for (int n = 0; n < kCombs; ++n) {
-                const int l = first + n;
-                float& state = s[side * kCombs + n];
-                const float y = line[l][at[l]];
-                // Combs 1 and 3 take the input as it is, 2 and 4 inverted.
-                const float input = (n & 1) ? -x : x;
-                state = state + damp * (y * combGain[n] + input - state);
-                line[l][at[l]] = state;
-                at[l] = (at[l] + 1 == kLineLength[l]) ? 0 : at[l] + 1;
-                acc = (n == 0) ? state : acc + state;
+    // The frames go in runs that end where the next line wraps, so that within a
+    // run every line's position simply steps on.
+    for (uint32_t i = 0; i < frameCount;) {
+        uint32_t run = frameCount - i;
+        for (int l = 0; l < 2 * kLinesPerSide; ++l) run = std::min(run, kLineLength[l] - at[l]);
+        float* here[2 * kLinesPerSide];
+        for (int l = 0; l < 2 * kLinesPerSide; ++l) here[l] = line[l] + at[l];
+        for (uint32_t j = 0; j < run; ++j, ++i) {
+            const float x = bus[i] * gain + dsp::kAntiDenormal;
+            for (int side = 0; side < 2; ++side) {
+                const int first = side * kLinesPerSide;
+                float acc = 0.0f;
+                for (int n = 0; n < kCombs; ++n) {
+                    float& state = s[side * kCombs + n];
+                    float& slot = here[first + n][j];
+                    // Combs 1 and 3 take the input as it is, 2 and 4 inverted.
+                    const float input = (n & 1) ? -x : x;
+                    state = state + damp * (slot * combGain[n] + input - state);
+                    slot = state;
+                    acc = (n == 0) ? state : acc + state;
+                }
+                for (int m = 0; m < kAllPasses; ++m) {
+                    float& slot = here[first + kCombs + m][j];
+                    const float b = slot;
+                    const float v = acc + allPassGain[m] * b;
+                    slot = v;
+                    acc = b - allPassGain[m] * v;
+                }
+                z[side] = z[side] + h * (acc - z[side]);
+                master[2 * i + side] += acc - z[side];
             }
-            for (int m = 0; m < kAllPasses; ++m) {
-                const int l = first + kCombs + m;
-                const float b = line[l][at[l]];
-                const float v = acc + allPassGain[m] * b;
-                line[l][at[l]] = v;
-                acc = b - allPassGain[m] * v;
-                at[l] = (at[l] + 1 == kLineLength[l]) ? 0 : at[l] + 1;
-            }
-            z[side] = z[side] + h * (acc - z[side]);
-            master[2 * i + side] += acc - z[side];
+        }
+        for (int l = 0; l < 2 * kLinesPerSide; ++l) {
+            at[l] += run;
+            if (at[l] == kLineLength[l]) at[l] = 0;
         }
     }
 
