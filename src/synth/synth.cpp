@@ -204,8 +204,16 @@ void Synth::audioPass(uint32_t frames) {
         while (i < count) {
             const int v = channelVoices[c][i];
             if (prepared[v]) {
-                voices_[v].mix(preparedVoices_[v], frames, channelBuffer_);
-                ++i;
+                // A run of made voices is mixed in one walk.
+                Voice* made[kVoices];
+                const float* signal[kVoices];
+                int run = 0;
+                while (i < count && prepared[channelVoices[c][i]]) {
+                    const int w = channelVoices[c][i++];
+                    made[run] = &voices_[w];
+                    signal[run++] = preparedVoices_[w];
+                }
+                mixVoices(made, signal, run, frames, channelBuffer_);
                 continue;
             }
             Voice* lane[kFilterLanes];

@@ -170,4 +170,55 @@ void Voice::silence() {
     dcBlocker.reset();
 }
 
+namespace {
+
+template <int kCount>
+void mixSome(Voice* const* voices, const float* const* x, uint32_t n, float* channel) {
+    float gain[kCount], step[kCount], left[kCount], right[kCount];
+    for (int k = 0; k < kCount; ++k) {
+        gain[k] = voices[k]->amplitude;
+        step[k] = voices[k]->amplitudeStep;
+        left[k] = voices[k]->panLeft;
+        right[k] = voices[k]->panRight;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        float l = channel[2 * i];
+        float r = channel[2 * i + 1];
+        for (int k = 0; k < kCount; ++k) {
+            const float s = x[k][i] * gain[k];
+            gain[k] += step[k];
+            l += s * left[k] + dsp::kAntiDenormal;
+            r += s * right[k] + dsp::kAntiDenormal;
+        }
+        channel[2 * i] = l;
+        channel[2 * i + 1] = r;
+    }
+    for (int k = 0; k < kCount; ++k) voices[k]->amplitude = gain[k];
+}
+
+}  // namespace
+
+void mixVoices(Voice* const* voices, const float* const* x, int count, uint32_t n, float* channel) {
+    for (int k = 0; k < count;) {
+        switch (count - k) {
+            case 1:
+                mixSome<1>(voices + k, x + k, n, channel);
+                k += 1;
+                break;
+            case 2:
+                mixSome<2>(voices + k, x + k, n, channel);
+                k += 2;
+                break;
+            case 3:
+                mixSome<3>(voices + k, x + k, n, channel);
+                k += 3;
+                break;
+            default:
+                mixSome<4>(voices + k, x + k, n, channel);
+                k += 4;
+                break;
+        }
+    }
+}
+
 }  // namespace velmora

@@ -89,4 +89,9 @@ struct Voice {
     void silence();
 };
 
+// Mixes count voices' signals x[k] into the channel buffer as their mix calls one
+// after another would, to the bit, in one walk: each voice's amplitude ramp is a
+// recursion of its own, so the voices' ramps overlap in the CPU.
+void mixVoices(Voice* const* voices, const float* const* x, int count, uint32_t n, float* channel);
+
 }  // namespace velmora

@@ -153,7 +153,8 @@ void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* 
     float x[kFilterLanes][dsp::kMaxBlockLength];
     float* out[kFilterLanes] = {x[0], x[1], x[2], x[3]};
     prepareVoiceLanes(voices, count, n, auxBus1, auxBus2, out);
-    for (int l = 0; l < count; ++l) voices[l]->mix(x[l], n, channel);
+    const float* signal[kFilterLanes] = {x[0], x[1], x[2], x[3]};
+    mixVoices(voices, signal, count, n, channel);
 }
 
 }  // namespace velmora

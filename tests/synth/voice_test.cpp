@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -162,6 +163,38 @@ TEST_F(VoiceTest, RampShapesARenderedBlock) {
     const float step = v.amplitudeStep * v.panLeft;
     for (int i = 1; i < 8; ++i) {
         EXPECT_NEAR(channel[2 * i] - channel[2 * (i - 1)], step, step * 0.05f) << i;
+    }
+}
+
+TEST_F(VoiceTest, MixingVoicesInOneWalkAddsExactlyAsOneAfterAnother) {
+    // Up to six voices (a walk takes four at most), each with its own ramp and pan.
+    constexpr uint32_t kFrames = 100;
+    for (int count = 1; count <= 6; ++count) {
+        std::vector<Voice> together(count), inTurn(count);
+        std::vector<std::vector<float>> signals(count, std::vector<float>(kFrames));
+        std::vector<Voice*> pointers(count);
+        std::vector<const float*> x(count);
+        for (int k = 0; k < count; ++k) {
+            Voice& v = together[k];
+            v.amplitude = 0.1f * static_cast<float>(k + 1);
+            v.amplitudeStep = 0.0013f * static_cast<float>(k) - 0.002f;
+            v.panLeft = 0.3f + 0.1f * static_cast<float>(k);
+            v.panRight = 0.9f - 0.1f * static_cast<float>(k);
+            inTurn[k] = v;
+            for (uint32_t i = 0; i < kFrames; ++i) {
+                signals[k][i] = std::sin(0.07f * static_cast<float>(i * (k + 2)));
+            }
+            pointers[k] = &together[k];
+            x[k] = signals[k].data();
+        }
+        std::vector<float> a(2 * kFrames, 0.25f), b(2 * kFrames, 0.25f);
+        mixVoices(pointers.data(), x.data(), count, kFrames, a.data());
+        for (int k = 0; k < count; ++k) inTurn[k].mix(signals[k].data(), kFrames, b.data());
+        for (uint32_t i = 0; i < 2 * kFrames; ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+                << count << " voices, sample " << i;
+        }
+        for (int k = 0; k < count; ++k) EXPECT_EQ(together[k].amplitude, inTurn[k].amplitude);
     }
 }
 
