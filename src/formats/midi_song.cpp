@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "formats/channel_order.h"
 #include "music/song_image.h"
@@ -556,21 +557,32 @@ int log2Exact(uint32_t value) {
 // Each record writes only what changed from the record before (the first from
 // what a reader assumes: 120 beats per minute in 4/4), so a sequencer sees no
 // repeated tempo or signature; a record that changes nothing keeps its tempo
-// event, so that reading the file back gives the same records.
+// event, so that reading the file back gives the same records. A record on the
+// tick of the one before reads back as a record of its own only when its first
+// event is of a kind that one wrote: it writes that kind first, even unchanged.
 MidiTrack tempoTrack(const SongData& song, DroppedEvents& dropped) {
     MidiTrack track;
     track.events.push_back(midiMeta(0, kMetaTrackName, kTempoTrackName));
     TempoChange before;
     before.spare = kDefaultThirtySecondsPerQuarter;
-    for (const TempoChange& t : song.tempos) {
-        const bool newSignature = t.numerator != before.numerator ||
-                                  t.denominator != before.denominator || t.spare != before.spare;
-        const bool newTempo = t.microsPerQuarter != before.microsPerQuarter || !newSignature;
+    bool wroteTempo = false, wroteSignature = false;  // by the record before, on its tick
+    for (size_t i = 0; i < song.tempos.size(); ++i) {
+        const TempoChange& t = song.tempos[i];
+        bool newSignature = t.numerator != before.numerator ||
+                            t.denominator != before.denominator || t.spare != before.spare;
+        bool newTempo = t.microsPerQuarter != before.microsPerQuarter || !newSignature;
+        const bool sameTick = i > 0 && t.tick == before.tick;
+        if (!sameTick) wroteTempo = wroteSignature = false;
+        if (sameTick && wroteSignature && !wroteTempo) newSignature = true;
+        if (sameTick && wroteTempo && !wroteSignature) newTempo = true;
         before = t;
+        std::vector<MidiEvent> events;
+        bool tempoWritten = false, signatureWritten = false;
         if (newTempo && (t.microsPerQuarter == 0 || t.microsPerQuarter > kMaxMidiTempo)) {
             dropped.add("tempos of 0 or above 16777215 microseconds per quarter");
         } else if (newTempo) {
-            track.events.push_back(midiMeta(t.tick, kMetaTempo, bigEndian24(t.microsPerQuarter)));
+            events.push_back(midiMeta(t.tick, kMetaTempo, bigEndian24(t.microsPerQuarter)));
+            tempoWritten = true;
         }
         const int power = log2Exact(t.denominator);
         if (newSignature && (power < 0 || t.numerator == 0)) {
@@ -579,8 +591,16 @@ MidiTrack tempoTrack(const SongData& song, DroppedEvents& dropped) {
             const std::string bytes = {static_cast<char>(t.numerator), static_cast<char>(power),
                                        static_cast<char>(kDefaultClocksPerClick),
                                        static_cast<char>(t.spare)};
-            track.events.push_back(midiMeta(t.tick, kMetaTimeSignature, bytes));
+            events.push_back(midiMeta(t.tick, kMetaTimeSignature, bytes));
+            signatureWritten = true;
         }
+        // After a record that wrote only its signature, this one's signature goes first.
+        if (sameTick && wroteSignature && !wroteTempo && events.size() == 2) {
+            std::swap(events[0], events[1]);
+        }
+        track.events.insert(track.events.end(), events.begin(), events.end());
+        wroteTempo = tempoWritten;
+        wroteSignature = signatureWritten;
     }
     track.endTick = song.lengthTicks;
     return track;

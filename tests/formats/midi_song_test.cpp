@@ -429,6 +429,38 @@ TEST(MidiSongTest, TheTempoTrackWritesOnlyWhatChanges) {
     EXPECT_EQ(back.tempos, song.tempos);
 }
 
+// Records that share a tick read back as they were, whatever each one changes
+// (the fuzzer found two tempo maps in one file: every record came twice).
+TEST(MidiSongTest, RecordsOnOneTickReadBackAsTheyWere) {
+    const std::vector<std::vector<TempoChange>> cases = {
+        {{0, 500000, 3, 4, 8}, {0, 500000, 3, 4, 8}, {384, 500000, 4, 4, 8},
+         {384, 500000, 4, 4, 8}, {1408, 428571, 4, 4, 8}, {1408, 428571, 4, 4, 8}},
+        {{0, 500000, 3, 4, 8}, {0, 600000, 3, 4, 8}},
+        {{0, 600000, 4, 4, 8}, {0, 600000, 3, 4, 8}},
+        {{0, 500000, 3, 4, 8}, {0, 600000, 6, 8, 8}},
+        {{0, 600000, 3, 4, 8}, {0, 700000, 6, 8, 8}, {0, 700000, 6, 8, 8}},
+        {{100, 500000, 4, 4, 8}, {100, 500000, 4, 4, 8}, {100, 500000, 5, 4, 8}}};
+    for (const std::vector<TempoChange>& tempos : cases) {
+        SongData song = makeSong();
+        song.lengthTicks = 2000;
+        song.channels[0].notes = {{0, 60, 100}, {10, 60, 0}};
+        song.tempos = tempos;
+        MidiFile midi;
+        DroppedEvents dropped;
+        std::string error;
+        ASSERT_TRUE(midiFromSong(song, midi, dropped, &error)) << error;
+        const std::vector<uint8_t> bytes = writeMidiFile(midi);
+        MidiFile read;
+        ASSERT_TRUE(readMidiFile(bytes.data(), bytes.size(), read, &error)) << error;
+        SongData back;
+        ASSERT_TRUE(songFromMidi(read, song, back, dropped, &error)) << error;
+        EXPECT_EQ(back.tempos, song.tempos) << "case with " << tempos.size() << " records, the second "
+                                            << tempos[1].microsPerQuarter << " "
+                                            << int{tempos[1].numerator} << "/"
+                                            << int{tempos[1].denominator};
+    }
+}
+
 // What a MIDI file cannot hold is counted: bytes above 127, denominators that are
 // not powers of two, tempos beyond three bytes.
 TEST(MidiSongTest, SongValuesAMidiFileCannotHoldAreCounted) {
