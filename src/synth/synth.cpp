@@ -242,22 +242,26 @@ void Synth::audioPass(uint32_t frames) {
 
     reverb_.process(reverbBus_, masterBuffer_, frames);
     globalDelay_.processGlobal(delayBus_, masterBuffer_, frames);
-    {
-        // DC blocker and tone filter in one walk over the block, on local copies
-        // so their recursions overlap and stay in registers.
+    // The DC blocker and the tone filter in one walk, then the compressor, over
+    // short slices in turn: the compressor's recursions overlap the filters'.
+    constexpr uint32_t kMasterSlice = 16;
+    for (uint32_t start = 0; start < frames; start += kMasterSlice) {
+        const uint32_t n = std::min(kMasterSlice, frames - start);
+        float* slice = masterBuffer_ + 2 * start;
+        // Local copies keep the recursions in registers.
         StereoDcBlocker dc = masterDcBlocker_;
         ToneFilter tone = masterToneFilter_;
         const float pole = dsp::gRate.dcPole;
-        for (uint32_t i = 0; i < frames; ++i) {
-            float& left = masterBuffer_[2 * i];
-            float& right = masterBuffer_[2 * i + 1];
+        for (uint32_t i = 0; i < n; ++i) {
+            float& left = slice[2 * i];
+            float& right = slice[2 * i + 1];
             dc.step(left, right, pole);
             tone.step(left, right);
         }
         masterDcBlocker_ = dc;
         masterToneFilter_ = tone;
+        masterCompressor_.process(slice, n);
     }
-    masterCompressor_.process(masterBuffer_, frames);
     guardMaster(frames);
     if (!metersOff_) updateMeter(masterMeter_, masterBuffer_, frames);
 }
