@@ -85,6 +85,41 @@ using Quad = float __attribute__((vector_size(4 * sizeof(float))));
 using QuadWords = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
 using QuadInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
 
+Quad splat(float x) {
+    return Quad{x, x, x, x};
+}
+
+// The phases of four samples from phase on.
+QuadWords phasesFrom(uint32_t phase, uint32_t increment) {
+    return phase + QuadWords{0, 1, 2, 3} * increment;
+}
+
+// The averaged modes' row (see AveragingFlags) of four samples with phases P. A
+// sample's row depends only on its phase: it is below the width (current), the
+// one before was (phase - increment), and the phase wrapped on the way here (it
+// is below the increment).
+QuadInts averagedRows(QuadWords P, uint32_t increment, uint32_t width) {
+    const QuadInts current = P < width;
+    const QuadInts below = (P - increment) < width;
+    const QuadInts wrapped = P < increment;
+    return (below & 4) | (wrapped & 2) | (current & 1);
+}
+
+// dsp::phaseFraction of four phases.
+Quad phaseFractions(QuadWords P) {
+    return __builtin_convertvector(__builtin_convertvector(P >> 9, QuadInts), Quad) *
+           (1.0f / 8388608.0f);
+}
+
+// b[0..3] combined with four outputs.
+template <Combine kHow>
+void combineFour(float* b, Quad y) {
+    Quad here;
+    std::memcpy(&here, b, sizeof(here));
+    combine<kHow>(here, y);
+    std::memcpy(b, &here, sizeof(here));
+}
+
 template <Combine kHow>
 uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment, uint32_t width,
                         float level) {
@@ -97,21 +132,12 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
     const uint32_t inc = static_cast<uint32_t>(increment);
 
     // Four samples at a time: every row's formula in every lane, each lane
-    // keeping its own row's. A sample's row depends only on its phase: it is
-    // below the width (current), the one before was (phase - increment), and
-    // the phase wrapped on the way here (it is below the increment).
+    // keeping its own row's.
     uint32_t i = 0;
-    const QuadWords steps = QuadWords{0, 1, 2, 3} * inc;
     for (; i + 4 <= n; i += 4) {
-        const QuadWords P = phase + steps;
-        const QuadInts current = P < width;
-        const QuadInts below = (P - inc) < width;
-        const QuadInts wrapped = P < inc;
-        const QuadInts row = (below & 4) | (wrapped & 2) | (current & 1);
-        const Quad p =
-            __builtin_convertvector(__builtin_convertvector(P >> 9, QuadInts), Quad) *
-            (1.0f / 8388608.0f);
-        const TriangleRows<Quad> y = triangleRows(p - w, A, C, D, L, d);
+        const QuadWords P = phasesFrom(phase, inc);
+        const QuadInts row = averagedRows(P, inc, width);
+        const TriangleRows<Quad> y = triangleRows(phaseFractions(P) - w, A, C, D, L, d);
         const Quad out =
             (row == 0 || row == 6) ? y.falling
             : (row == 1 || row == 5) ? y.rising
@@ -119,10 +145,7 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
             : row == 3               ? y.cycleEnd
             : row == 4               ? y.peak
                                      : y.peakFallingEnd;
-        Quad here;
-        std::memcpy(&here, b + i, sizeof(here));
-        combine<kHow>(here, out);
-        std::memcpy(b + i, &here, sizeof(here));
+        combineFour<kHow>(b + i, out);
         phase += 4 * inc;
     }
 
@@ -166,8 +189,24 @@ uint32_t renderPulse(float* b, uint32_t n, uint32_t phase, int32_t increment, ui
     const float d = dsp::phaseFraction(static_cast<uint32_t>(increment));
     const float w = dsp::phaseFraction(width);
     const float K = L / std::max(d, kSmallestFraction);
+    const uint32_t inc = static_cast<uint32_t>(increment);
+    // Four samples at a time, as the triangle does.
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const QuadWords P = phasesFrom(phase, inc);
+        const QuadInts row = averagedRows(P, inc, width);
+        const Quad p = phaseFractions(P);
+        const Quad out = (row == 0 || row == 6) ? splat(-L)
+                         : (row == 1 || row == 5) ? splat(L)
+                         : row == 2 ? splat(2.0f * w * K - L)
+                         : row == 3 ? 2.0f * p * K - L
+                         : row == 4 ? 2.0f * (w - p) * K + L
+                                    : splat((2.0f * w - 2.0f) * K + L);
+        combineFour<kHow>(b + i, out);
+        phase += 4 * inc;
+    }
     AveragingFlags f(phase, increment, width);
-    for (uint32_t i = 0; i < n; ++i) {
+    for (; i < n; ++i) {
         const bool current = f.phase < f.width;
         float y;
         switch (f.row(current)) {
@@ -204,18 +243,13 @@ uint32_t renderSine(float* b, uint32_t n, uint32_t phase, int32_t increment, flo
     // Fold the phase into a triangle so the polynomial only sees -pi/2..pi/2.
     // Four samples at a time, each lane exactly one sample's arithmetic.
     uint32_t i = 0;
-    const QuadWords steps = QuadWords{0, 1, 2, 3} * inc;
     for (; i + 4 <= n; i += 4) {
-        QuadWords u = phase + steps + 0x40000000u;
+        QuadWords u = phasesFrom(phase, inc) + 0x40000000u;
         u = u >= 0x80000000u ? ~u : u;
         const Quad f =
             __builtin_convertvector(__builtin_convertvector(u >> 8, QuadInts), Quad) *
             (1.0f / 8388608.0f);
-        Quad y = dsp::sinePoly(dsp::kPi * f - dsp::kPi / 2.0f) * level;
-        Quad here;
-        std::memcpy(&here, b + i, sizeof(here));
-        combine<kHow>(here, y);
-        std::memcpy(b + i, &here, sizeof(here));
+        combineFour<kHow>(b + i, dsp::sinePoly(dsp::kPi * f - dsp::kPi / 2.0f) * level);
         phase += 4 * inc;
     }
     for (; i < n; ++i) {

@@ -226,25 +226,30 @@ TEST_F(OscillatorTest, AveragedModesGiveTheMeanOfTheIdealWaveSinceTheLastSample)
 // Increments below 512 (a note far below hearing) and widths below 512 read
 // as fractions of 0 in the averaged rows. Starting just before the peak, the
 // cycle end and on the wrapped first sample puts every row in play.
-TEST_F(OscillatorTest, TriangleAndSineFourAtATimeMatchOneSampleAtATime) {
+TEST_F(OscillatorTest, AveragedModesAndSineFourAtATimeMatchOneSampleAtATime) {
     // A block runs four samples side by side, a call of fewer samples one by one:
     // every row must come out the same to the bit. Increments from tiny to more
     // than a segment, widths from 0 to the top, starts around the peak and the
     // wrap, over buffers that already hold a signal, for each way of combining.
-    for (auto [mode, flags] : {std::pair{1.0f, 0.0f}, std::pair{1.0f, 1.0f}, std::pair{3.0f, 0.0f},
-                               std::pair{3.0f, 1.0f}}) {
+    // Level 0 over a buffer of negative zeros tells the signs of zero apart.
+    struct Case {
+        float mode, flags, level;
+    };
+    for (const auto [mode, flags, level] :
+         {Case{1, 0, 90}, Case{1, 1, 90}, Case{1, 0, 0}, Case{2, 0, 90}, Case{2, 1, 90},
+          Case{2, 0, 0}, Case{2, 1, 0}, Case{3, 0, 90}, Case{3, 1, 90}, Case{3, 1, 0}}) {
         for (uint32_t increment : {0u, 511u, 40000000u, 0x30000000u, 0x90000000u, 0x7FFFFFFFu}) {
             for (uint32_t width : {0u, 512u, 0x40000000u, 0xC0000000u, 0xFFFFFFFFu}) {
                 for (uint32_t start : {0u, width - increment, width + 7, 0xFFFFFFFFu - increment,
                                        0x40000000u, 0xC0000000u - 2 * increment}) {
-                    Oscillator together = make({.mode = mode, .flags = flags, .level = 90.0f});
+                    Oscillator together = make({.mode = mode, .flags = flags, .level = level});
                     together.increment = static_cast<int32_t>(increment);
                     together.width = width;
                     together.phase = start;
                     Oscillator single = together;
                     std::vector<float> a(67), b(67);
                     for (size_t i = 0; i < a.size(); ++i) {
-                        a[i] = b[i] = 0.25f * static_cast<float>(i % 5) - 0.5f;
+                        a[i] = b[i] = level == 0.0f ? -0.0f : 0.25f * static_cast<float>(i % 5) - 0.5f;
                     }
                     together.render(a.data(), 67, nullptr, nullptr);
                     for (size_t i = 0; i < b.size(); ++i) single.render(&b[i], 1, nullptr, nullptr);
