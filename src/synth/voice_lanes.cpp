@@ -3,6 +3,7 @@
 // shaper in order, the DC blockers side by side, each mix in order.
 #include "synth/voice_lanes.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "synth/dsp.h"
@@ -116,6 +117,74 @@ void mixAndShape(PreparedGroup& g, uint32_t n) {
     for (int l = 0; l < g.count; ++l) g.voices[l]->shaper.processMono(g.x[l], n);
 }
 
+// True when no voice of the group has a shaper: its DC blockers can then run on
+// the lanes straight after the filters.
+bool shapesNothing(const PreparedGroup& g) {
+    for (int l = 0; l < g.count; ++l) {
+        if ((g.voices[l]->shaper.type & 15) != 0) return false;
+    }
+    return true;
+}
+
+Lanes loadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+void storeLanes(float* p, Lanes v) {
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// The parallel routing's mix in the lanes, each lane with its voice's gains.
+void mixInLanes(PreparedGroup& g, uint32_t n) {
+    if (g.filters.routing != 2) return;
+    Lanes g1{}, g2{};
+    for (int l = 0; l < g.count; ++l) {
+        g1[l] = g.voices[l]->filter1Gain;
+        g2[l] = g.voices[l]->filter2Gain;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        float* at = g.lanes + kFilterLanes * i;
+        storeLanes(at, loadLanes(at) * g1 + loadLanes(g.second + kFilterLanes * i) * g2);
+    }
+}
+
+// The voices' DC blockers on the groups' lanes, every group in one walk, each
+// lane exactly DcBlocker::process; then every voice's signal out of the lanes.
+template <int kGroups>
+void blockDcInLanes(PreparedGroup* const* groups, uint32_t n) {
+    Lanes x1[kGroups] = {}, y1[kGroups] = {};
+    for (int k = 0; k < kGroups; ++k) {
+        for (int l = 0; l < groups[k]->count; ++l) {
+            x1[k][l] = groups[k]->voices[l]->dcBlocker.previousInput;
+            y1[k][l] = groups[k]->voices[l]->dcBlocker.previousOutput;
+        }
+    }
+    const float p = dsp::gRate.dcPole;
+    const Lanes pole{p, p, p, p};
+    const float a = dsp::kAntiDenormal;
+    const Lanes antiDenormal{a, a, a, a};
+    for (uint32_t i = 0; i < n; ++i) {
+        for (int k = 0; k < kGroups; ++k) {
+            float* at = groups[k]->lanes + kFilterLanes * i;
+            const Lanes in = loadLanes(at);
+            const Lanes y = ((in - x1[k] + pole * y1[k]) + antiDenormal) - antiDenormal;
+            x1[k] = in;
+            y1[k] = y;
+            storeLanes(at, y);
+        }
+    }
+    for (int k = 0; k < kGroups; ++k) {
+        PreparedGroup& g = *groups[k];
+        for (int l = 0; l < g.count; ++l) {
+            g.voices[l]->dcBlocker.previousInput = x1[k][l];
+            g.voices[l]->dcBlocker.previousOutput = y1[k][l];
+            for (uint32_t i = 0; i < n; ++i) g.x[l][i] = g.lanes[kFilterLanes * i + l];
+        }
+    }
+}
+
 }  // namespace
 
 void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
@@ -123,6 +192,12 @@ void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float*
     PreparedGroup g(voices, count, x);
     startGroup(g, n, auxBus1, auxBus2);
     processLaneGroupFilters(g.filters, n);
+    if (shapesNothing(g)) {
+        mixInLanes(g, n);
+        PreparedGroup* groups[1] = {&g};
+        blockDcInLanes<1>(groups, n);
+        return;
+    }
     mixAndShape(g, n);
     blockDcLanes<1>(voices, count, x, n);
 }
@@ -134,6 +209,13 @@ void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, con
     startGroup(ga, n, auxBus1, auxBus2);
     startGroup(gb, n, auxBus1, auxBus2);
     processLaneGroupFilters(ga.filters, gb.filters, n);
+    if (shapesNothing(ga) && shapesNothing(gb)) {
+        mixInLanes(ga, n);
+        mixInLanes(gb, n);
+        PreparedGroup* groups[2] = {&ga, &gb};
+        blockDcInLanes<2>(groups, n);
+        return;
+    }
     mixAndShape(ga, n);
     mixAndShape(gb, n);
     Voice* voices[2 * kFilterLanes];

@@ -124,13 +124,16 @@ TEST_F(VoiceLanesTest, GroupRendersExactlyAsVoicesInTurn) {
 TEST_F(VoiceLanesTest, TwoGroupsPreparedTogetherMatchEachPreparedAlone) {
     // Each pairing of group walks: single, serial and parallel filters of both
     // families, and a group with a filter off (which walks on its own).
+    // Groups without any shaper take their DC blockers on the lanes.
     struct Group {
         float mode1, mode2, routing;
         int count;
+        bool shaped = true;
     };
     const std::vector<std::pair<Group, Group>> pairs = {
         {{1, 0, 0, 3}, {6, 0, 0, 2}}, {{5, 1, 2, 2}, {7, 0, 0, 1}}, {{6, 3, 1, 4}, {2, 7, 1, 3}},
-        {{14, 6, 2, 1}, {1, 2, 3, 4}}, {{0, 1, 2, 2}, {6, 5, 2, 3}}, {{7, 6, 1, 2}, {14, 0, 1, 2}}};
+        {{14, 6, 2, 1}, {1, 2, 3, 4}}, {{0, 1, 2, 2}, {6, 5, 2, 3}}, {{7, 6, 1, 2}, {14, 0, 1, 2}},
+        {{5, 1, 2, 3, false}, {7, 0, 0, 4, false}}, {{6, 3, 1, 2, false}, {2, 7, 2, 3}}};
     std::vector<float> aux(2 * kFrames);
     for (uint32_t i = 0; i < 2 * kFrames; ++i) aux[i] = static_cast<float>(i % 29) / 14.0f - 1.0f;
     for (const auto& [ga, gb] : pairs) {
@@ -142,8 +145,9 @@ TEST_F(VoiceLanesTest, TwoGroupsPreparedTogetherMatchEachPreparedAlone) {
         const Group groups[2] = {ga, gb};
         for (int g = 0; g < 2; ++g) {
             for (int l = 0; l < groups[g].count; ++l) {
-                const Params p = laneParams(l + 2 * g, groups[g].mode1, groups[g].mode2,
-                                            groups[g].routing);
+                Params p = laneParams(l + 2 * g, groups[g].mode1, groups[g].mode2,
+                                      groups[g].routing);
+                if (!groups[g].shaped) p[voiceparam::kShaper] = 0.0f;
                 together[g][l].reset();
                 together[g][l].setup(p.data());
                 together[g][l].noteOn(40 + 5 * l + 9 * g, 90);
