@@ -4,29 +4,15 @@
 #include <cstring>
 
 #include "synth/dsp.h"
+#include "synth/lanes.h"
 
 namespace velmora {
 
 namespace {
 
-using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
 static_assert(sizeof(Lanes) == kFilterLanes * sizeof(float));
 
 constexpr float kLadderLimit = 2.449489742783178f;  // sqrt(6), as in filter.cpp
-
-Lanes load(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-void store(float* p, Lanes v) {
-    std::memcpy(p, &v, sizeof(v));
-}
-
-Lanes splat(float x) {
-    return Lanes{x, x, x, x};
-}
 
 // One member of every lane's filter; unused lanes repeat the first filter.
 template <typename Member>
@@ -71,7 +57,7 @@ struct SvfLanes {
 
     template <SvfOutput kOut>
     Lanes step(Lanes input) {
-        const Lanes antiDenormal = splat(dsp::kAntiDenormal);
+        const Lanes antiDenormal = splatLanes(dsp::kAntiDenormal);
         const Lanes x = input + antiDenormal;
         low = low + F * band - antiDenormal;
         Lanes high = x - q * band - low;
@@ -127,10 +113,10 @@ struct LadderLanes {
     // kHighPass: 0 low-pass, 1 high-pass, 2 each lane its own.
     template <int kHighPass>
     Lanes step(Lanes x) {
-        const Lanes antiDenormal = splat(dsp::kAntiDenormal);
-        const Lanes limit = splat(kLadderLimit);
-        const Lanes negativeLimit = splat(-kLadderLimit);
-        const Lanes six = splat(6.0f);
+        const Lanes antiDenormal = splatLanes(dsp::kAntiDenormal);
+        const Lanes limit = splatLanes(kLadderLimit);
+        const Lanes negativeLimit = splatLanes(-kLadderLimit);
+        const Lanes six = splatLanes(6.0f);
         for (int pass = 0; pass < 2; ++pass) {
             const Lanes drive = x + antiDenormal - k * b4;
             const Lanes n1 = (drive + b0) * p + b1 * c;
@@ -166,7 +152,7 @@ template <SvfOutput kOut>
 void svfLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
     SvfLanes svf(f, count);
     for (uint32_t i = 0; i < n; ++i) {
-        store(out + kFilterLanes * i, svf.step<kOut>(load(in + kFilterLanes * i)));
+        storeLanes(out + kFilterLanes * i, svf.step<kOut>(loadLanes(in + kFilterLanes * i)));
     }
     svf.save(f, count);
 }
@@ -175,7 +161,7 @@ template <int kHighPass>
 void ladderLanes(Filter* const* f, int count, const float* in, float* out, uint32_t n) {
     LadderLanes ladder(f, count);
     for (uint32_t i = 0; i < n; ++i) {
-        store(out + kFilterLanes * i, ladder.step<kHighPass>(load(in + kFilterLanes * i)));
+        storeLanes(out + kFilterLanes * i, ladder.step<kHighPass>(loadLanes(in + kFilterLanes * i)));
     }
     ladder.save(f, count);
 }
@@ -261,14 +247,14 @@ struct GroupWalk {
         : g(group), a(group.first, group.count), b(group.second, group.count) {}
 
     void step(uint32_t i) {
-        const Lanes x = load(g.lanes + kFilterLanes * i);
+        const Lanes x = loadLanes(g.lanes + kFilterLanes * i);
         if constexpr (kRouting == 0) {
-            store(g.lanes + kFilterLanes * i, stepPerLane(a, x));
+            storeLanes(g.lanes + kFilterLanes * i, stepPerLane(a, x));
         } else if constexpr (kRouting == 1) {
-            store(g.lanes + kFilterLanes * i, stepPerLane(b, stepPerLane(a, x)));
+            storeLanes(g.lanes + kFilterLanes * i, stepPerLane(b, stepPerLane(a, x)));
         } else {
-            store(g.lanes + kFilterLanes * i, stepPerLane(a, x));
-            store(g.secondOut + kFilterLanes * i, stepPerLane(b, x));
+            storeLanes(g.lanes + kFilterLanes * i, stepPerLane(a, x));
+            storeLanes(g.secondOut + kFilterLanes * i, stepPerLane(b, x));
         }
     }
 

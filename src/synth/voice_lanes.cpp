@@ -3,10 +3,10 @@
 // shaper in order, the DC blockers side by side, each mix in order.
 #include "synth/voice_lanes.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "synth/dsp.h"
+#include "synth/lanes.h"
 
 namespace velmora {
 
@@ -17,7 +17,7 @@ int routingKind(int32_t routing) {
     return routing == 0 || routing == 2 ? routing : 1;
 }
 
-using Lanes = float __attribute__((vector_size(kFilterLanes * sizeof(float))));
+static_assert(sizeof(Lanes) == kFilterLanes * sizeof(float));
 
 // The voices' DC blockers side by side, each lane exactly DcBlocker::process:
 // up to four voices a vector, and with kVectors 2 up to eight, whose two
@@ -124,16 +124,6 @@ bool shapesNothing(const PreparedGroup& g) {
         if ((g.voices[l]->shaper.type & 15) != 0) return false;
     }
     return true;
-}
-
-Lanes loadLanes(const float* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-void storeLanes(float* p, Lanes v) {
-    std::memcpy(p, &v, sizeof(v));
 }
 
 // The parallel routing's mix in the lanes, each lane with its voice's gains.

@@ -1,0 +1,26 @@
+// Four floats side by side in one SIMD register, through GCC's vector extension.
+// Every operation works lane by lane with exactly the arithmetic of one float, so
+// code written for Lanes gives each lane the bits that lane would give alone.
+#pragma once
+
+#include <cstring>
+
+namespace velmora {
+
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+
+inline Lanes loadLanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+inline void storeLanes(float* p, Lanes v) {
+    std::memcpy(p, &v, sizeof(v));
+}
+
+inline Lanes splatLanes(float x) {
+    return Lanes{x, x, x, x};
+}
+
+}  // namespace velmora
