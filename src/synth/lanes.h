@@ -3,11 +3,15 @@
 // code written for Lanes gives each lane the bits that lane would give alone.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 namespace velmora {
 
 using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+// Integers lane by lane: the masks comparisons of Lanes give, and phases.
+using LaneInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
+using LaneWords = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
 
 inline Lanes loadLanes(const float* p) {
     Lanes v;

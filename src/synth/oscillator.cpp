@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "synth/dsp.h"
 #include "synth/exact_math.h"
+#include "synth/lanes.h"
 
 namespace velmora {
 
@@ -81,43 +81,34 @@ TriangleRows<T> triangleRows(T t, S A, S C, S D, S L, S d) {
     return y;
 }
 
-using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-using QuadWords = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
-using QuadInts = int32_t __attribute__((vector_size(4 * sizeof(int32_t))));
-
-Quad splat(float x) {
-    return Quad{x, x, x, x};
-}
-
 // The phases of four samples from phase on.
-QuadWords phasesFrom(uint32_t phase, uint32_t increment) {
-    return phase + QuadWords{0, 1, 2, 3} * increment;
+LaneWords phasesFrom(uint32_t phase, uint32_t increment) {
+    return phase + LaneWords{0, 1, 2, 3} * increment;
 }
 
 // The averaged modes' row (see AveragingFlags) of four samples with phases P. A
 // sample's row depends only on its phase: it is below the width (current), the
 // one before was (phase - increment), and the phase wrapped on the way here (it
 // is below the increment).
-QuadInts averagedRows(QuadWords P, uint32_t increment, uint32_t width) {
-    const QuadInts current = P < width;
-    const QuadInts below = (P - increment) < width;
-    const QuadInts wrapped = P < increment;
+LaneInts averagedRows(LaneWords P, uint32_t increment, uint32_t width) {
+    const LaneInts current = P < width;
+    const LaneInts below = (P - increment) < width;
+    const LaneInts wrapped = P < increment;
     return (below & 4) | (wrapped & 2) | (current & 1);
 }
 
 // dsp::phaseFraction of four phases.
-Quad phaseFractions(QuadWords P) {
-    return __builtin_convertvector(__builtin_convertvector(P >> 9, QuadInts), Quad) *
+Lanes phaseFractions(LaneWords P) {
+    return __builtin_convertvector(__builtin_convertvector(P >> 9, LaneInts), Lanes) *
            (1.0f / 8388608.0f);
 }
 
 // b[0..3] combined with four outputs.
 template <Combine kHow>
-void combineFour(float* b, Quad y) {
-    Quad here;
-    std::memcpy(&here, b, sizeof(here));
+void combineFour(float* b, Lanes y) {
+    Lanes here = loadLanes(b);
     combine<kHow>(here, y);
-    std::memcpy(b, &here, sizeof(here));
+    storeLanes(b, here);
 }
 
 template <Combine kHow>
@@ -135,10 +126,10 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
     // keeping its own row's.
     uint32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const QuadWords P = phasesFrom(phase, inc);
-        const QuadInts row = averagedRows(P, inc, width);
-        const TriangleRows<Quad> y = triangleRows(phaseFractions(P) - w, A, C, D, L, d);
-        const Quad out =
+        const LaneWords P = phasesFrom(phase, inc);
+        const LaneInts row = averagedRows(P, inc, width);
+        const TriangleRows<Lanes> y = triangleRows(phaseFractions(P) - w, A, C, D, L, d);
+        const Lanes out =
             (row == 0 || row == 6) ? y.falling
             : (row == 1 || row == 5) ? y.rising
             : row == 2               ? y.risingPeak
@@ -193,15 +184,15 @@ uint32_t renderPulse(float* b, uint32_t n, uint32_t phase, int32_t increment, ui
     // Four samples at a time, as the triangle does.
     uint32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        const QuadWords P = phasesFrom(phase, inc);
-        const QuadInts row = averagedRows(P, inc, width);
-        const Quad p = phaseFractions(P);
-        const Quad out = (row == 0 || row == 6) ? splat(-L)
-                         : (row == 1 || row == 5) ? splat(L)
-                         : row == 2 ? splat(2.0f * w * K - L)
+        const LaneWords P = phasesFrom(phase, inc);
+        const LaneInts row = averagedRows(P, inc, width);
+        const Lanes p = phaseFractions(P);
+        const Lanes out = (row == 0 || row == 6) ? splatLanes(-L)
+                         : (row == 1 || row == 5) ? splatLanes(L)
+                         : row == 2 ? splatLanes(2.0f * w * K - L)
                          : row == 3 ? 2.0f * p * K - L
                          : row == 4 ? 2.0f * (w - p) * K + L
-                                    : splat((2.0f * w - 2.0f) * K + L);
+                                    : splatLanes((2.0f * w - 2.0f) * K + L);
         combineFour<kHow>(b + i, out);
         phase += 4 * inc;
     }
@@ -244,10 +235,10 @@ uint32_t renderSine(float* b, uint32_t n, uint32_t phase, int32_t increment, flo
     // Four samples at a time, each lane exactly one sample's arithmetic.
     uint32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        QuadWords u = phasesFrom(phase, inc) + 0x40000000u;
+        LaneWords u = phasesFrom(phase, inc) + 0x40000000u;
         u = u >= 0x80000000u ? ~u : u;
-        const Quad f =
-            __builtin_convertvector(__builtin_convertvector(u >> 8, QuadInts), Quad) *
+        const Lanes f =
+            __builtin_convertvector(__builtin_convertvector(u >> 8, LaneInts), Lanes) *
             (1.0f / 8388608.0f);
         combineFour<kHow>(b + i, dsp::sinePoly(dsp::kPi * f - dsp::kPi / 2.0f) * level);
         phase += 4 * inc;

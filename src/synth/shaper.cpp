@@ -5,11 +5,11 @@
 #include <bit>
 #include <climits>
 #include <cmath>
-#include <cstring>
 
 #include "synth/dsp.h"
 #include "synth/exact_math.h"
 #include "synth/filter_lanes.h"
+#include "synth/lanes.h"
 
 namespace velmora {
 
@@ -28,9 +28,6 @@ template <typename T>
 T atanFromOne(T a, T a2, T a4) {
     return dsp::kPi / 2.0f - a * (a2 + 0.431597974f) / (a4 + 0.76443945f * a2 + 0.05831938f);
 }
-
-using Quad = float __attribute__((vector_size(4 * sizeof(float))));
-using QuadBits = int32_t __attribute__((vector_size(4 * sizeof(float))));
 
 }  // namespace
 
@@ -89,18 +86,17 @@ namespace {
 void saturate(float* buf, uint32_t n, float D, float bias, float level) {
     uint32_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        Quad x;
-        std::memcpy(&x, buf + i, sizeof(x));
-        const Quad z = D * x + bias;
-        const QuadBits sign = std::bit_cast<QuadBits>(z) & INT32_MIN;
-        const QuadBits magnitude = std::bit_cast<QuadBits>(z) & INT32_MAX;
-        const Quad a = std::bit_cast<Quad>(magnitude);
-        const Quad a2 = a * a;
-        const Quad a4 = a2 * a2;
-        const Quad y = a < 1.0f ? atanBelowOne(a, a2, a4) : atanFromOne(a, a2, a4);
-        const QuadBits signedBits = std::bit_cast<QuadBits>(y) ^ sign;
-        const Quad out = std::bit_cast<Quad>(signedBits) * level;
-        std::memcpy(buf + i, &out, sizeof(out));
+        const Lanes x = loadLanes(buf + i);
+        const Lanes z = D * x + bias;
+        const LaneInts sign = std::bit_cast<LaneInts>(z) & INT32_MIN;
+        const LaneInts magnitude = std::bit_cast<LaneInts>(z) & INT32_MAX;
+        const Lanes a = std::bit_cast<Lanes>(magnitude);
+        const Lanes a2 = a * a;
+        const Lanes a4 = a2 * a2;
+        const Lanes y = a < 1.0f ? atanBelowOne(a, a2, a4) : atanFromOne(a, a2, a4);
+        const LaneInts signedBits = std::bit_cast<LaneInts>(y) ^ sign;
+        const Lanes out = std::bit_cast<Lanes>(signedBits) * level;
+        storeLanes(buf + i, out);
     }
     for (; i < n; ++i) {
         const float z = D * buf[i] + bias;
