@@ -38,17 +38,37 @@ LaneModes modesOf(Filter* const* f, int count) {
     return m;
 }
 
+// Which of the state-variable's terms a lane's output sums, as bit masks. Every
+// output is a left-to-right sum of some of high, band and low; a term a lane
+// leaves out stands as -0.0, which any float plus -0.0 gives back unchanged, so
+// one sum with masked terms gives each lane exactly its own output.
+struct SvfTerms {
+    LaneInts high, band, low;
+
+    static LaneInts keep(LaneModes modes, int m0, int m1, int m2) {
+        return (modes == m0) | (modes == m1) | (modes == m2);
+    }
+
+    explicit SvfTerms(LaneModes modes)
+        : high(keep(modes, 3, 4, 5)), band(keep(modes, 2, 5, 5)), low(keep(modes, 1, 4, 5)) {}
+
+    static Lanes term(Lanes x, LaneInts keep) {
+        const LaneInts minusZero = ~keep & splatInts(INT32_MIN);
+        return reinterpret_cast<Lanes>((reinterpret_cast<LaneInts>(x) & keep) | minusZero);
+    }
+};
+
 // One state-variable recursion per lane, its state held in registers.
 struct SvfLanes {
     Lanes F, q, low, band;
-    LaneModes modes;
+    SvfTerms terms;
 
     SvfLanes(Filter* const* f, int count)
         : F(gather(f, count, &Filter::cutoff)),
           q(gather(f, count, &Filter::damping)),
           low(gather(f, count, &Filter::low)),
           band(gather(f, count, &Filter::band)),
-          modes(modesOf(f, count)) {}
+          terms(modesOf(f, count)) {}
 
     void save(Filter* const* f, int count) const {
         scatter(f, count, &Filter::low, low);
@@ -76,12 +96,9 @@ struct SvfLanes {
         } else if constexpr (kOut == SvfOutput::kAll) {
             return high + band + low;
         } else {
-            // Filters of different outputs share the recursion: every lane
-            // computes them all and keeps its own.
-            const Lanes notch = high + low;
-            const Lanes all = high + band + low;
-            return modes == 1 ? low
-                              : (modes == 2 ? band : (modes == 3 ? high : (modes == 4 ? notch : all)));
+            // Filters of different outputs share the recursion.
+            return SvfTerms::term(high, terms.high) + SvfTerms::term(band, terms.band) +
+                   SvfTerms::term(low, terms.low);
         }
     }
 };

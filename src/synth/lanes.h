@@ -27,4 +27,13 @@ inline Lanes splatLanes(float x) {
     return Lanes{x, x, x, x};
 }
 
+inline LaneInts splatInts(int32_t x) {
+    return LaneInts{x, x, x, x};
+}
+
+// True when every lane of a comparison's mask is set.
+inline bool allLanes(LaneInts mask) {
+    return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
+}
+
 }  // namespace velmora

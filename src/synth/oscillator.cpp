@@ -128,14 +128,23 @@ uint32_t renderTriangle(float* b, uint32_t n, uint32_t phase, int32_t increment,
     for (; i + 4 <= n; i += 4) {
         const LaneWords P = phasesFrom(phase, inc);
         const LaneInts row = averagedRows(P, inc, width);
-        const TriangleRows<Lanes> y = triangleRows(phaseFractions(P) - w, A, C, D, L, d);
-        const Lanes out =
-            (row == 0 || row == 6) ? y.falling
-            : (row == 1 || row == 5) ? y.rising
-            : row == 2               ? y.risingPeak
-            : row == 3               ? y.cycleEnd
-            : row == 4               ? y.peak
-                                     : y.peakFallingEnd;
+        const LaneInts falling = row == 0 || row == 6;
+        const LaneInts rising = row == 1 || row == 5;
+        const Lanes t = phaseFractions(P) - w;
+        Lanes out;
+        if (allLanes(falling | rising)) {
+            // Within a segment, as nearly every sample is: only its straight line.
+            const Lanes slope = 2.0f * t - d;
+            out = falling ? A * slope + L : C * slope + L;
+        } else {
+            const TriangleRows<Lanes> y = triangleRows(t, A, C, D, L, d);
+            out = falling  ? y.falling
+                  : rising ? y.rising
+                  : row == 2 ? y.risingPeak
+                  : row == 3 ? y.cycleEnd
+                  : row == 4 ? y.peak
+                             : y.peakFallingEnd;
+        }
         combineFour<kHow>(b + i, out);
         phase += 4 * inc;
     }
