@@ -140,8 +140,7 @@ struct LadderLanes {
             const Lanes n2 = (n1 + b1) * p + b2 * c;
             const Lanes n3 = (n2 + b2) * p + b3 * c;
             Lanes n4 = (n3 + b3) * p + b4 * c;
-            // std::clamp's comparisons, lane by lane (a NaN passes through).
-            n4 = n4 < negativeLimit ? negativeLimit : (limit < n4 ? limit : n4);
+            n4 = clampLanes(n4, negativeLimit, limit);
             n4 = n4 - n4 * n4 * n4 / six - antiDenormal;
             b0 = x;
             b1 = n1;

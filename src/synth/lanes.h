@@ -31,6 +31,18 @@ inline LaneInts splatInts(int32_t x) {
     return LaneInts{x, x, x, x};
 }
 
+// std::clamp(v, lo, hi) lane by lane with exactly its comparisons: below lo
+// gives lo, above hi gives hi, anything else (a NaN too) v itself.
+inline Lanes clampLanes(Lanes v, Lanes lo, Lanes hi) {
+#if defined(__SSE__)
+    // maxps(lo, v) is lo > v ? lo : v, and v when either is a NaN; minps(hi, w)
+    // is hi < w ? hi : w. Two instructions where compare-and-select takes eight.
+    return __builtin_ia32_minps(hi, __builtin_ia32_maxps(lo, v));
+#else
+    return v < lo ? lo : (hi < v ? hi : v);
+#endif
+}
+
 // True when every lane of a comparison's mask is set.
 inline bool allLanes(LaneInts mask) {
     return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;
