@@ -19,36 +19,6 @@ int routingKind(int32_t routing) {
 
 static_assert(sizeof(Lanes) == kFilterLanes * sizeof(float));
 
-// The voices' DC blockers side by side, each lane exactly DcBlocker::process:
-// up to four voices a vector, and with kVectors 2 up to eight, whose two
-// recursions overlap in the CPU.
-template <int kVectors>
-void blockDcLanes(Voice* const* voices, int count, float* const* x, uint32_t n) {
-    Lanes x1[kVectors] = {}, y1[kVectors] = {};
-    for (int l = 0; l < count; ++l) {
-        x1[l / kFilterLanes][l % kFilterLanes] = voices[l]->dcBlocker.previousInput;
-        y1[l / kFilterLanes][l % kFilterLanes] = voices[l]->dcBlocker.previousOutput;
-    }
-    const float p = dsp::gRate.dcPole;
-    const Lanes pole{p, p, p, p};
-    const float a = dsp::kAntiDenormal;
-    const Lanes antiDenormal{a, a, a, a};
-    for (uint32_t i = 0; i < n; ++i) {
-        Lanes in[kVectors] = {};
-        for (int l = 0; l < count; ++l) in[l / kFilterLanes][l % kFilterLanes] = x[l][i];
-        for (int v = 0; v < kVectors; ++v) {
-            const Lanes y = ((in[v] - x1[v] + pole * y1[v]) + antiDenormal) - antiDenormal;
-            x1[v] = in[v];
-            y1[v] = y;
-        }
-        for (int l = 0; l < count; ++l) x[l][i] = y1[l / kFilterLanes][l % kFilterLanes];
-    }
-    for (int l = 0; l < count; ++l) {
-        voices[l]->dcBlocker.previousInput = x1[l / kFilterLanes][l % kFilterLanes];
-        voices[l]->dcBlocker.previousOutput = y1[l / kFilterLanes][l % kFilterLanes];
-    }
-}
-
 }  // namespace
 
 bool voicesShareLanes(const Voice* const* voices, int count) {
@@ -115,6 +85,15 @@ void mixAndShape(PreparedGroup& g, uint32_t n) {
         }
     }
     for (int l = 0; l < g.count; ++l) g.voices[l]->shaper.processMono(g.x[l], n);
+}
+
+// Each voice's shaped signal back into its lane, for the DC blockers: a pass
+// of its own, so that no vector is read while its lanes are still being stored.
+void gatherIntoLanes(PreparedGroup& g, uint32_t n) {
+    for (int l = 0; l < g.count; ++l) {
+        const float* x = g.x[l];
+        for (uint32_t i = 0; i < n; ++i) g.lanes[kFilterLanes * i + l] = x[i];
+    }
 }
 
 // True when no voice of the group has a shaper: its DC blockers can then run on
@@ -184,12 +163,12 @@ void prepareVoiceLanes(Voice* const* voices, int count, uint32_t n, const float*
     processLaneGroupFilters(g.filters, n);
     if (shapesNothing(g)) {
         mixInLanes(g, n);
-        PreparedGroup* groups[1] = {&g};
-        blockDcInLanes<1>(groups, n);
-        return;
+    } else {
+        mixAndShape(g, n);
+        gatherIntoLanes(g, n);
     }
-    mixAndShape(g, n);
-    blockDcLanes<1>(voices, count, x, n);
+    PreparedGroup* groups[1] = {&g};
+    blockDcInLanes<1>(groups, n);
 }
 
 void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, const float* auxBus1,
@@ -199,25 +178,16 @@ void prepareVoiceLanes(const VoiceGroup& a, const VoiceGroup& b, uint32_t n, con
     startGroup(ga, n, auxBus1, auxBus2);
     startGroup(gb, n, auxBus1, auxBus2);
     processLaneGroupFilters(ga.filters, gb.filters, n);
-    if (shapesNothing(ga) && shapesNothing(gb)) {
-        mixInLanes(ga, n);
-        mixInLanes(gb, n);
-        PreparedGroup* groups[2] = {&ga, &gb};
-        blockDcInLanes<2>(groups, n);
-        return;
-    }
-    mixAndShape(ga, n);
-    mixAndShape(gb, n);
-    Voice* voices[2 * kFilterLanes];
-    float* x[2 * kFilterLanes];
-    int count = 0;
-    for (const VoiceGroup* g : {&a, &b}) {
-        for (int l = 0; l < g->count; ++l, ++count) {
-            voices[count] = g->voices[l];
-            x[count] = g->out[l];
+    for (PreparedGroup* g : {&ga, &gb}) {
+        if (shapesNothing(*g)) {
+            mixInLanes(*g, n);
+        } else {
+            mixAndShape(*g, n);
+            gatherIntoLanes(*g, n);
         }
     }
-    blockDcLanes<2>(voices, count, x, n);
+    PreparedGroup* groups[2] = {&ga, &gb};
+    blockDcInLanes<2>(groups, n);
 }
 
 void renderVoiceLanes(Voice* const* voices, int count, uint32_t n, const float* auxBus1,
