@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 #include "platform/gl_loader.h"
 #include "render/build_error.h"
 #include "render/show.h"
@@ -35,6 +37,13 @@ void warmScene(dudarud::SceneSequence& sequence, size_t index) {
 // change would draw the new scene in a context that has not compiled it; frames
 // that start this close to a change wait for it instead.
 constexpr int64_t kChangeMarginMs = 3;
+
+// A cold compile of a big scene takes the worker one to four seconds on a busy
+// machine. A show that starts closer than this before a change (--start) could
+// not count on it: the picture would stop at the change while the music played
+// on. Its start-up waits for the next scene too, so the picture never stops once
+// the clock runs.
+constexpr int64_t kWarmBeforeStartMs = 5000;
 
 }  // namespace
 
@@ -78,6 +87,11 @@ ProgramWarmup::ProgramWarmup(dudarud::SceneSequence& sequence, int64_t firstFram
         if (firstFrameMs > sceneStartMs(static_cast<size_t>(firstScene_))) startWorker();
     }
     warmScene(own_, static_cast<size_t>(firstScene_));
+    if (!spares_.empty() &&
+        sceneStartMs(spares_.front()->scene) - firstFrameMs <= kWarmBeforeStartMs) {
+        startWorker();
+        spares_.front()->ready.wait();
+    }
 }
 
 void ProgramWarmup::warmSpares(int32_t renderWidth, int32_t renderHeight,
@@ -153,6 +167,11 @@ dudarud::SceneSequence& ProgramWarmup::sequenceFor(int sceneIndex) {
     frameNs_ = own_.startTime + own_.elapsedMs() * 1'000'000;
     spare->sequence->startTime = own_.startTime;
     return sized(*spare->sequence, spare->width, spare->height);
+}
+
+bool ProgramWarmup::nextSceneDone() const {
+    return !spares_.empty() && spares_.front()->ready.wait_for(std::chrono::seconds(0)) ==
+                                   std::future_status::ready;
 }
 
 void ProgramWarmup::resizePasses(int32_t width, int32_t height) {

@@ -9,7 +9,8 @@
 // own and drawn once there, one pixel per pass, on a worker thread while the
 // scenes before it play (from the first frame on, or from the start-up when the
 // show starts inside a scene); its first frame hands the window over to that
-// context.
+// context. A show that starts a few seconds before a change also warms the next
+// scene before its clock starts.
 // Only a frame that reaches a scene before the worker is done with it waits.
 // Where no spare context can be made, a scene compiles at its first frame, as
 // it always did.
@@ -49,6 +50,10 @@ public:
     // spare sequence reads the time of this call for the whole frame, so it
     // draws the scene it was chosen for.
     dudarud::SceneSequence& sequenceFor(int sceneIndex);
+
+    // True when the worker is done with the scene after the first (warm, or left
+    // to compile at its first frame); false when there is none.
+    bool nextSceneDone() const;
 
     // Every pass of every sequence renders at width x height from its next frame
     // on (the render scale changed). Applied to each sequence when it next

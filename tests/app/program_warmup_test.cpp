@@ -124,11 +124,32 @@ TEST_F(ProgramWarmupTest, ARenderSizeChosenLaterReachesTheSpareContexts) {
     EXPECT_EQ(*own, *warmed);
 }
 
+// A show started a few seconds before a change (--start) cannot count on the
+// worker finishing the next scene in time: it is warm before the first frame.
+TEST_F(ProgramWarmupTest, AShowStartedJustBeforeAChangeHasTheNextSceneWarmAtOnce) {
+    struct Case {
+        int64_t firstMs, afterChangeMs;
+    };
+    for (const auto [firstMs, afterChangeMs] :
+         {Case{3000, 7500}, Case{66000, 70000}, Case{69400, 70000}}) {
+        SCOPED_TRACE(firstMs);
+        ProgramWarmup warmup(*sequence_, firstMs, renderWidth_, renderHeight_,
+                             dudarud::Viewport{0, 0, kWidth, kHeight}, false);
+        EXPECT_TRUE(warmup.nextSceneDone());
+        const dudarud::SceneSequence* drawnBy = nullptr;
+        frameAt(firstMs, &warmup, &drawnBy);
+        EXPECT_EQ(drawnBy, sequence_.get());
+        frameAt(afterChangeMs, &warmup, &drawnBy);
+        EXPECT_NE(drawnBy, sequence_.get());
+    }
+}
+
 TEST_F(ProgramWarmupTest, AShowThatStartsInItsLastSceneOrAfterItHasNothingToHandOver) {
     for (int64_t firstMs : {80000, 200000}) {
         SCOPED_TRACE(firstMs);
         ProgramWarmup warmup(*sequence_, firstMs, renderWidth_, renderHeight_,
                              dudarud::Viewport{0, 0, kWidth, kHeight}, false);
+        EXPECT_FALSE(warmup.nextSceneDone());
         const dudarud::SceneSequence* drawnBy = nullptr;
         frameAt(firstMs, &warmup, &drawnBy);
         EXPECT_EQ(drawnBy, sequence_.get());
