@@ -285,6 +285,48 @@ void renderNoise(float* b, uint32_t n, Oscillator& o) {
     o.noiseBand = band;
 }
 
+// Lane l of the noise walk: oscillator l, or oscillator 0 again in a lane no
+// oscillator uses (computed, never stored).
+template <typename T, typename Member>
+T gatherNoise(Oscillator* const* o, int count, Member member) {
+    T v;
+    for (int l = 0; l < 4; ++l) v[l] = o[l < count ? l : 0]->*member;
+    return v;
+}
+
+}  // namespace
+
+void renderNoiseLanes(Oscillator* const* o, float* const* b, int count, uint32_t n) {
+    const Lanes F = gatherNoise<Lanes>(o, count, &Oscillator::noiseCutoff);
+    const Lanes q = gatherNoise<Lanes>(o, count, &Oscillator::noiseDamping);
+    const Lanes L = gatherNoise<Lanes>(o, count, &Oscillator::level);
+    LaneWords seed = gatherNoise<LaneWords>(o, count, &Oscillator::noiseSeed);
+    Lanes low = gatherNoise<Lanes>(o, count, &Oscillator::noiseLow);
+    Lanes band = gatherNoise<Lanes>(o, count, &Oscillator::noiseBand);
+    float y[4 * dsp::kMaxBlockLength];
+    for (uint32_t i = 0; i < n; ++i) {
+        seed = seed * 0x0BB38435u + 0x3619636Bu;
+        const Lanes white = 2.0f * phaseFractions(seed) - 1.0f;
+        low = low + F * band;
+        const Lanes high = white - q * band - low;
+        band = band + F * high;
+        storeLanes(y + 4 * i, (band + q * (high + low)) * L);
+    }
+    for (int l = 0; l < count; ++l) {
+        o[l]->noiseSeed = seed[l];
+        o[l]->noiseLow = low[l];
+        o[l]->noiseBand = band[l];
+        float* out = b[l];
+        if (o[l]->flags & 1) {
+            for (uint32_t i = 0; i < n; ++i) combine<Combine::kMultiply>(out[i], y[4 * i + l]);
+        } else {
+            for (uint32_t i = 0; i < n; ++i) combine<Combine::kAdd>(out[i], y[4 * i + l]);
+        }
+    }
+}
+
+namespace {
+
 template <Combine kHow>
 uint32_t renderPhaseModulated(float* b, uint32_t n, uint32_t phase, int32_t increment,
                               float level) {

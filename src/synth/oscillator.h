@@ -49,6 +49,13 @@ struct Oscillator {
     // Renders n samples over b, adding, multiplying or replacing. auxBus1 and auxBus2
     // are interleaved stereo frames read by modes 6 and 7 (may be null otherwise).
     void render(float* b, uint32_t n, const float* auxBus1, const float* auxBus2);
+
+    bool isNoise() const { return (waveform & 7) == 4; }
 };
+
+// Noise oscillators of up to four voices side by side in SIMD lanes, oscillator l
+// over b[l], each exactly as its own render: the noise filter's recursion is
+// bound by its latency, so four of them cost about what one does.
+void renderNoiseLanes(Oscillator* const* oscillators, float* const* b, int count, uint32_t n);
 
 }  // namespace velmora

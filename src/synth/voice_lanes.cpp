@@ -3,7 +3,9 @@
 // shaper in order, the DC blockers side by side, each mix in order.
 #include "synth/voice_lanes.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 
 #include "synth/dsp.h"
 #include "synth/lanes.h"
@@ -48,11 +50,37 @@ struct PreparedGroup {
     LaneGroupFilters filters;
 };
 
+// The voices' sources, each voice's oscillators in order as Voice::renderSources
+// runs them, an oscillator of every voice at a time so that their noise
+// oscillators run side by side.
+void renderGroupSources(PreparedGroup& g, uint32_t n, const float* auxBus1,
+                        const float* auxBus2) {
+    for (int l = 0; l < g.count; ++l) std::fill_n(g.x[l], n, 0.0f);
+    constexpr int kOscillators = static_cast<int>(std::extent_v<decltype(Voice::oscillators)>);
+    for (int k = 0; k < kOscillators; ++k) {
+        Oscillator* noise[kFilterLanes];
+        float* noiseOut[kFilterLanes];
+        int noises = 0;
+        for (int l = 0; l < g.count; ++l) {
+            Oscillator& o = g.voices[l]->oscillators[k];
+            if (o.isNoise()) {
+                noise[noises] = &o;
+                noiseOut[noises++] = g.x[l];
+            } else {
+                o.render(g.x[l], n, auxBus1, auxBus2);
+            }
+        }
+        if (noises == 1) {
+            noise[0]->render(noiseOut[0], n, auxBus1, auxBus2);
+        } else if (noises > 1) {
+            renderNoiseLanes(noise, noiseOut, noises, n);
+        }
+    }
+}
+
 // The voices' sources, gathered into lanes.
 void startGroup(PreparedGroup& g, uint32_t n, const float* auxBus1, const float* auxBus2) {
-    for (int l = 0; l < g.count; ++l) {
-        g.voices[l]->renderSources(n, VoiceBuffers{g.x[l], nullptr, auxBus1, auxBus2});
-    }
+    renderGroupSources(g, n, auxBus1, auxBus2);
     for (uint32_t i = 0; i < n; ++i) {
         for (int l = 0; l < kFilterLanes; ++l) {
             g.lanes[kFilterLanes * i + l] = l < g.count ? g.x[l][i] : 0.0f;

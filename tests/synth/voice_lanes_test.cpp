@@ -121,6 +121,57 @@ TEST_F(VoiceLanesTest, GroupRendersExactlyAsVoicesInTurn) {
     }
 }
 
+TEST_F(VoiceLanesTest, NoiseOscillatorsSideBySideMatchEachAlone) {
+    // Noise in the first two oscillators of every voice, each voice with its own
+    // seed, tuning (the noise filter's cutoff) and width (its damping); the second
+    // multiplies on odd voices. Any count of voices, so one to four noises share
+    // the walk.
+    std::vector<float> aux1(2 * kFrames, 0.25f), aux2(2 * kFrames, 0.0f);
+    for (int count = 1; count <= kFilterLanes; ++count) {
+        Voice lanes[kFilterLanes], alone[kFilterLanes];
+        Voice* pointers[kFilterLanes];
+        for (int l = 0; l < count; ++l) {
+            Params p = laneParams(l, 1, 0, 0);
+            for (int i = 0; i < 2; ++i) {
+                float* o = p.data() + voiceparam::kOscillator1 + i * voiceparam::kOscillatorStride;
+                o[0] = 4.0f;
+                o[1] = i == 1 ? static_cast<float>(l % 2) : 0.0f;
+                o[2] = 40.0f + 15.0f * l;
+                o[4] = 20.0f + 30.0f * l;
+            }
+            lanes[l].reset();
+            for (Oscillator& o : lanes[l].oscillators) o.noiseSeed += 7919u * l;
+            lanes[l].setup(p.data());
+            lanes[l].noteOn(50 + 5 * l, 90);
+            alone[l] = lanes[l];
+            pointers[l] = &lanes[l];
+        }
+        ASSERT_TRUE(voicesShareLanes(pointers, count));
+        std::vector<float> scratch(kFrames), second(kFrames);
+        const VoiceBuffers buffers{scratch.data(), second.data(), aux1.data(), aux2.data()};
+        for (int b = 0; b < 4; ++b) {
+            std::vector<float> grouped(2 * kFrames, 0.0f), inTurn(2 * kFrames, 0.0f);
+            for (int l = 0; l < count; ++l) {
+                lanes[l].update();
+                alone[l].update();
+            }
+            renderVoiceLanes(pointers, count, kFrames, aux1.data(), aux2.data(), grouped.data());
+            for (int l = 0; l < count; ++l) alone[l].render(kFrames, buffers, inTurn.data());
+            for (uint32_t i = 0; i < 2 * kFrames; ++i) {
+                ASSERT_EQ(bits(grouped[i]), bits(inTurn[i]))
+                    << "voices " << count << " block " << b << " sample " << i;
+            }
+        }
+        for (int l = 0; l < count; ++l) {
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(lanes[l].oscillators[k].noiseSeed, alone[l].oscillators[k].noiseSeed);
+                EXPECT_EQ(bits(lanes[l].oscillators[k].noiseBand),
+                          bits(alone[l].oscillators[k].noiseBand));
+            }
+        }
+    }
+}
+
 TEST_F(VoiceLanesTest, TwoGroupsPreparedTogetherMatchEachPreparedAlone) {
     // Each pairing of group walks: single, serial and parallel filters of both
     // families, and a group with a filter off (which walks on its own).
