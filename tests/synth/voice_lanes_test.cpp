@@ -27,7 +27,7 @@ uint32_t bits(float x) {
 
 // Voice `lane` of a channel: its own pan, waveforms, cutoffs and balance, the
 // given filter modes and routing, a shaper on every other voice, the third
-// oscillator reading aux bus 1.
+// oscillator multiplying by aux bus 1.
 Params laneParams(int lane, float mode1, float mode2, float routing) {
     Params p{};
     p[voiceparam::kPan] = 20.0f + 30.0f * lane;
@@ -35,6 +35,8 @@ Params laneParams(int lane, float mode1, float mode2, float routing) {
     for (int i = 0; i < 3; ++i) {
         float* o = p.data() + voiceparam::kOscillator1 + i * voiceparam::kOscillatorStride;
         o[0] = i == 2 ? 6.0f : static_cast<float>(1 + (lane + i) % 4);
+        // The aux oscillator multiplies: replacing, it would leave nothing of the others.
+        o[1] = i == 2 ? 1.0f : 0.0f;
         o[2] = 64.0f;
         o[3] = 64.0f + 3.0f * i;
         o[4] = 40.0f;
@@ -132,6 +134,10 @@ TEST_F(VoiceLanesTest, NoiseOscillatorsSideBySideMatchEachAlone) {
         Voice* pointers[kFilterLanes];
         for (int l = 0; l < count; ++l) {
             Params p = laneParams(l, 1, 0, 0);
+            // The third oscillator off (reading the aux bus, it would replace the
+            // noise) and no shaper (its type 1 silences a signal this quiet).
+            p[voiceparam::kOscillator1 + 2 * voiceparam::kOscillatorStride] = 0.0f;
+            p[voiceparam::kShaper] = 0.0f;
             for (int i = 0; i < 2; ++i) {
                 float* o = p.data() + voiceparam::kOscillator1 + i * voiceparam::kOscillatorStride;
                 o[0] = 4.0f;
