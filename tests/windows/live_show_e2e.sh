@@ -44,9 +44,33 @@ else
     echo "autospawn = no" >"$PULSE_CLIENTCONFIG"
 fi
 
-wine "$velmora" --seed $seed 320 180 0 >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\" appeared"
+start_show() {
+    wine "$velmora" --seed $seed 320 180 0 >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+}
+
+start_show
+if ! id=$(find_window "Kovra - Velmora"); then
+    # Seen once in many runs, in CI right after the Linux suites: no window in
+    # 60 s and not a word from the show. What was running is printed, and the
+    # show is started once more in a fresh Wine session (and, with sound, a
+    # fresh recording); a show that opens no window twice fails.
+    echo "no window after 60 s; the show is $(kill -0 "$pid" 2>/dev/null && echo running || echo gone)"
+    ps -eo pid,etimes,stat,args | grep -iE 'wine|\.exe' | grep -v grep | sed 's/^/  /'
+    sed 's/^/  show: /' "$work/stderr" | tail -20
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    if [ "$case" = sound ]; then
+        kill "$null_sink_recorder" 2>/dev/null
+        wait "$null_sink_recorder" 2>/dev/null
+        rm -f "$work/recording.raw"
+        null_sink_record "$work/recording.raw"
+    fi
+    wine_meets_display
+    echo "started again"
+    start_show
+    id=$(find_window "Kovra - Velmora") || fail "no window titled \"Kovra - Velmora\" appeared"
+fi
 echo "window $id opened"
 
 if [ "$case" = sound ]; then
