@@ -14,14 +14,6 @@ static_assert(sizeof(Lanes) == kFilterLanes * sizeof(float));
 
 constexpr float kLadderLimit = 2.449489742783178f;  // sqrt(6), as in filter.cpp
 
-// One member of every lane's filter; unused lanes repeat the first filter.
-template <typename Member>
-Lanes gather(Filter* const* f, int count, Member member) {
-    Lanes v;
-    for (int l = 0; l < kFilterLanes; ++l) v[l] = f[l < count ? l : 0]->*member;
-    return v;
-}
-
 template <typename Member>
 void scatter(Filter* const* f, int count, Member member, Lanes v) {
     for (int l = 0; l < count; ++l) f[l]->*member = v[l];
@@ -64,10 +56,10 @@ struct SvfLanes {
     SvfTerms terms;
 
     SvfLanes(Filter* const* f, int count)
-        : F(gather(f, count, &Filter::cutoff)),
-          q(gather(f, count, &Filter::damping)),
-          low(gather(f, count, &Filter::low)),
-          band(gather(f, count, &Filter::band)),
+        : F(gatherLanes<Lanes>(f, count, &Filter::cutoff)),
+          q(gatherLanes<Lanes>(f, count, &Filter::damping)),
+          low(gatherLanes<Lanes>(f, count, &Filter::low)),
+          band(gatherLanes<Lanes>(f, count, &Filter::band)),
           terms(modesOf(f, count)) {}
 
     void save(Filter* const* f, int count) const {
@@ -109,14 +101,14 @@ struct LadderLanes {
     LaneModes highPass;
 
     LadderLanes(Filter* const* f, int count)
-        : p(gather(f, count, &Filter::ladderP)),
-          c(gather(f, count, &Filter::ladderC)),
-          k(gather(f, count, &Filter::ladderK)),
-          b0(gather(f, count, &Filter::b0)),
-          b1(gather(f, count, &Filter::b1)),
-          b2(gather(f, count, &Filter::b2)),
-          b3(gather(f, count, &Filter::b3)),
-          b4(gather(f, count, &Filter::b4)),
+        : p(gatherLanes<Lanes>(f, count, &Filter::ladderP)),
+          c(gatherLanes<Lanes>(f, count, &Filter::ladderC)),
+          k(gatherLanes<Lanes>(f, count, &Filter::ladderK)),
+          b0(gatherLanes<Lanes>(f, count, &Filter::b0)),
+          b1(gatherLanes<Lanes>(f, count, &Filter::b1)),
+          b2(gatherLanes<Lanes>(f, count, &Filter::b2)),
+          b3(gatherLanes<Lanes>(f, count, &Filter::b3)),
+          b4(gatherLanes<Lanes>(f, count, &Filter::b4)),
           highPass(modesOf(f, count) == 7) {}
 
     void save(Filter* const* f, int count) const {

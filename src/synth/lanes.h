@@ -43,6 +43,15 @@ inline Lanes clampLanes(Lanes v, Lanes lo, Lanes hi) {
 #endif
 }
 
+// Lane l holds a member of object l; lanes from count on repeat object 0, so
+// they compute something harmless that is never stored. T is Lanes or LaneWords.
+template <typename T, typename Object, typename Member>
+T gatherLanes(Object* const* objects, int count, Member member) {
+    T v;
+    for (int l = 0; l < 4; ++l) v[l] = objects[l < count ? l : 0]->*member;
+    return v;
+}
+
 // True when every lane of a comparison's mask is set.
 inline bool allLanes(LaneInts mask) {
     return (mask[0] & mask[1] & mask[2] & mask[3]) != 0;

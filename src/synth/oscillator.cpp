@@ -285,24 +285,15 @@ void renderNoise(float* b, uint32_t n, Oscillator& o) {
     o.noiseBand = band;
 }
 
-// Lane l of the noise walk: oscillator l, or oscillator 0 again in a lane no
-// oscillator uses (computed, never stored).
-template <typename T, typename Member>
-T gatherNoise(Oscillator* const* o, int count, Member member) {
-    T v;
-    for (int l = 0; l < 4; ++l) v[l] = o[l < count ? l : 0]->*member;
-    return v;
-}
-
 }  // namespace
 
 void renderNoiseLanes(Oscillator* const* o, float* const* b, int count, uint32_t n) {
-    const Lanes F = gatherNoise<Lanes>(o, count, &Oscillator::noiseCutoff);
-    const Lanes q = gatherNoise<Lanes>(o, count, &Oscillator::noiseDamping);
-    const Lanes L = gatherNoise<Lanes>(o, count, &Oscillator::level);
-    LaneWords seed = gatherNoise<LaneWords>(o, count, &Oscillator::noiseSeed);
-    Lanes low = gatherNoise<Lanes>(o, count, &Oscillator::noiseLow);
-    Lanes band = gatherNoise<Lanes>(o, count, &Oscillator::noiseBand);
+    const Lanes F = gatherLanes<Lanes>(o, count, &Oscillator::noiseCutoff);
+    const Lanes q = gatherLanes<Lanes>(o, count, &Oscillator::noiseDamping);
+    const Lanes L = gatherLanes<Lanes>(o, count, &Oscillator::level);
+    LaneWords seed = gatherLanes<LaneWords>(o, count, &Oscillator::noiseSeed);
+    Lanes low = gatherLanes<Lanes>(o, count, &Oscillator::noiseLow);
+    Lanes band = gatherLanes<Lanes>(o, count, &Oscillator::noiseBand);
     float y[4 * dsp::kMaxBlockLength];
     for (uint32_t i = 0; i < n; ++i) {
         seed = seed * 0x0BB38435u + 0x3619636Bu;
