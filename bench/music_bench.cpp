@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "music/music.h"
-#include "music/pcm16.h"
-#include "music/show_song.h"
+#include "dsp/pcm16.h"
+#include "song/show_song.h"
 #include "music/song_player.h"
 #include "music/soundtrack.h"
-#include "render/sync_uniforms.h"
+#include "sync/sync_uniforms.h"
 
 namespace velmora {
 namespace {

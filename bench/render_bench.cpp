@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_mode.h"
-#include "app/offline_show.h"
+#include "app/capture/frame_mode.h"
+#include "app/capture/offline_show.h"
 #include "headless_show.h"
 #include "render/uniform_feed.h"
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "formats/song_source.h"
-#include "music/show_song.h"
-#include "music/song_image.h"
+#include "song/show_song.h"
+#include "song/song_image.h"
 #include "music/song_player.h"
 
 namespace velmora {

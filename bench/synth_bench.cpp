@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "music/show_song.h"
-#include "music/song_data.h"
+#include "song/show_song.h"
+#include "song/song_data.h"
 #include "music/song_player.h"
 #include "patch_builder.h"
 #include "synth/lfo_seed.h"

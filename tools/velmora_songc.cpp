@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/version.h"
+#include "version/version.h"
 #include "formats/midi_conversion.h"
 #include "formats/song_file.h"
 #include "formats/song_source.h"

@@ -1,8 +1,8 @@
 // Entry point of "Kovra - Velmora": reads the command line and runs the chosen mode.
 #include <cstdio>
 
-#include "app/args.h"
-#include "app/modes.h"
+#include "app/cli/args.h"
+#include "app/cli/modes.h"
 #include "platform/exit_status.h"
 #include "platform/standard_descriptors.h"
 #include "platform/utf8_arguments.h"

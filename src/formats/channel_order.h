@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "music/song_data.h"
+#include "song/song_data.h"
 
 namespace velmora {
 

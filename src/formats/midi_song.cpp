@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "formats/channel_order.h"
-#include "music/song_image.h"
-#include "music/song_limits.h"
+#include "song/song_image.h"
+#include "song/song_limits.h"
 
 namespace velmora {
 namespace {

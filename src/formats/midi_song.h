@@ -11,7 +11,7 @@
 #include "formats/midi_file.h"
 #include "formats/midi_maps.h"
 #include "formats/midi_report.h"
-#include "music/song_data.h"
+#include "song/song_data.h"
 
 namespace velmora {
 

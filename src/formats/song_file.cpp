@@ -7,7 +7,7 @@
 #include "platform/input_file.h"
 #include "formats/song_source.h"
 #include "formats/song_text_check.h"
-#include "music/song_image.h"
+#include "song/song_image.h"
 
 namespace velmora {
 

@@ -49,7 +49,7 @@
 #include <string_view>
 #include <vector>
 
-#include "music/song_data.h"
+#include "song/song_data.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "formats/song_bars.h"
 #include "formats/song_names.h"
 #include "formats/song_source.h"
-#include "music/song_limits.h"
+#include "song/song_limits.h"
 
 namespace velmora {
 namespace {

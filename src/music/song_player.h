@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "music/song_image.h"
+#include "song/song_image.h"
 #include "synth/synth.h"
 
 namespace velmora {

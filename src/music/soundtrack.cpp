@@ -9,7 +9,8 @@
 
 #include "platform/audio_out.h"
 #include "music/music.h"
-#include "music/pcm16.h"
+#include "dsp/pcm16.h"
+#include "platform/audio_render.h"
 #include "music/song_player.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 // The audio output stream: one device at 44100 Hz, 16-bit signed stereo, whose
 // feeder thread pulls float frames from a render callback and converts them to
-// clamped 16-bit samples (music/pcm16.h). Each platform provides it: SDL's audio
+// clamped 16-bit samples (dsp/pcm16.h). Each platform provides it: SDL's audio
 // callback on Linux, a DirectSound ring and a feeder thread of our own on Windows.
 #pragma once
 

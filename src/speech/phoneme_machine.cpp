@@ -5,7 +5,7 @@
 #include "speech/frame_records.h"
 #include "speech/phoneme_table.h"
 #include "speech/speech_synth.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

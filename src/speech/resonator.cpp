@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora::speech {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "synth/dsp.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "synth/finite.h"
+#include "dsp/finite.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
+#include "dsp/finite.h"
 #include "synth/patch.h"
 
 namespace velmora {

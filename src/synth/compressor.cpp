@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
-#include "synth/exact_math.h"
+#include "dsp/finite.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 // Sample-rate constants and the arbitrary-angle sine.
 #include "synth/dsp.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora::dsp {
 

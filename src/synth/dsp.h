@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora::dsp {
 

@@ -1,6 +1,6 @@
 // Envelope coefficients and the per-block state machine.
 #include "synth/envelope.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 #include <cmath>
 

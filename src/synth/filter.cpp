@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
+#include "dsp/finite.h"
 
 namespace velmora {
 

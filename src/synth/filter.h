@@ -22,7 +22,7 @@
 
 #include <cstdint>
 
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "synth/dsp.h"
-#include "synth/lanes.h"
+#include "dsp/lanes.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "synth/dsp.h"
-#include "synth/exact_math.h"
-#include "synth/lanes.h"
+#include "dsp/exact_math.h"
+#include "dsp/lanes.h"
 
 namespace velmora {
 

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "synth/dsp.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 
 namespace velmora {
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "synth/dsp.h"
-#include "synth/exact_math.h"
+#include "dsp/exact_math.h"
 #include "synth/filter_lanes.h"
-#include "synth/lanes.h"
+#include "dsp/lanes.h"
 
 namespace velmora {
 

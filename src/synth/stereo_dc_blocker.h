@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
+#include "dsp/finite.h"
 
 namespace velmora {
 

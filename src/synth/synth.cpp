@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "synth/finite.h"
-#include "synth/float_mode.h"
+#include "dsp/finite.h"
+#include "dsp/float_mode.h"
 #include "synth/params.h"
 #include "synth/patch.h"
 #include "synth/voice_lanes.h"

@@ -2,7 +2,7 @@
 // the note, controller and program handlers with voice allocation and stealing.
 #include <cstdint>
 
-#include "synth/float_mode.h"
+#include "dsp/float_mode.h"
 #include "synth/params.h"
 #include "synth/patch.h"
 #include "synth/synth.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "synth/dsp.h"
-#include "synth/finite.h"
+#include "dsp/finite.h"
 #include "synth/lfo_seed.h"
 #include "synth/patch.h"
 

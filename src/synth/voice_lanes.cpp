@@ -8,7 +8,7 @@
 #include <type_traits>
 
 #include "synth/dsp.h"
-#include "synth/lanes.h"
+#include "dsp/lanes.h"
 
 namespace velmora {
 

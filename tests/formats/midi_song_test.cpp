@@ -15,7 +15,7 @@
 #include "formats/song_file.h"
 #include "formats/song_source.h"
 #include "midi_bytes.h"
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "song_fixture.h"
 
 namespace velmora {

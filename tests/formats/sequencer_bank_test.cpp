@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "formats/song_file.h"
-#include "music/song_data.h"
+#include "song/song_data.h"
 #include "music/song_player.h"
 
 namespace velmora {

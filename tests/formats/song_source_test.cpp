@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "formats/song_file.h"
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "song_fixture.h"
 
 namespace velmora {

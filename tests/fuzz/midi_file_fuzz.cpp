@@ -10,7 +10,7 @@
 #include "formats/midi_song.h"
 #include "formats/song_source.h"
 #include "fuzz_check.h"
-#include "music/song_data.h"
+#include "song/song_data.h"
 
 using velmora::fuzz::failWith;
 

@@ -12,7 +12,7 @@
 
 #include "../synth/patch_builder.h"
 #include "fuzz_check.h"
-#include "music/song_data.h"
+#include "song/song_data.h"
 #include "music/song_player.h"
 #include "synth/lfo_seed.h"
 #include "synth/patch.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "music/song_data.h"
-#include "music/song_image.h"
+#include "song/song_data.h"
+#include "song/song_image.h"
 #include "formats/song_source.h"
 
 using velmora::fuzz::failWith;

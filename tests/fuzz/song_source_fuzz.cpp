@@ -6,7 +6,7 @@
 
 #include "formats/song_source.h"
 #include "fuzz_check.h"
-#include "music/song_image.h"
+#include "song/song_image.h"
 
 using velmora::fuzz::failWith;
 

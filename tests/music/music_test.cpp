@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio_out.h"
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "music/song_player.h"
 
 namespace velmora {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../synth/signal_measure.h"
-#include "music/pcm16.h"
-#include "music/show_song.h"
-#include "music/song_image.h"
+#include "dsp/pcm16.h"
+#include "song/show_song.h"
+#include "song/song_image.h"
 #include "music/song_player.h"
 
 namespace velmora {

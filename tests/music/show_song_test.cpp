@@ -1,12 +1,12 @@
 // The show's song as compiled into the program: its layout, its first records,
 // its grid, and when the player sends its events.
-#include "music/show_song.h"
+#include "song/show_song.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "music/song_image.h"
+#include "song/song_image.h"
 #include "music/song_player.h"
 
 namespace velmora {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "music/song_data.h"
+#include "song/song_data.h"
 
 namespace velmora::testing {
 

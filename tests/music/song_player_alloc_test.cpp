@@ -8,7 +8,7 @@
 #include <memory>
 #include <new>
 
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "music/song_player.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "music/song_data.h"
+#include "song/song_data.h"
 #include "song_fixture.h"
 
 namespace velmora {

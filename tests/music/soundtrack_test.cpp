@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "music/music.h"
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "music/song_player.h"
 #include "song_fixture.h"
 #include "synth/lfo_seed.h"

@@ -16,7 +16,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "music/pcm16.h"
+#include "dsp/pcm16.h"
+#include "platform/audio_render.h"
 #include "platform/audio_stream_figures.h"
 #include "platform/clock.h"
 

@@ -1,0 +1,90 @@
+// Where --dev without a DIR finds the show's tree: an installation's own copy
+// beside the executable, or the source tree a build-tree program names.
+#include "app/dev/show_tree.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShowTreeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(::testing::TempDir()) /
+                ("show_tree_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "prefix" / "bin");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    std::string bin() const { return (root_ / "prefix" / "bin").string(); }
+    void makeTree(const fs::path& dir) const { fs::create_directories(dir / "src" / "shaders"); }
+    void writeNote(const std::string& text) const {
+        std::ofstream(root_ / "prefix" / "bin" / kSourceTreeNote) << text;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(ShowTreeTest, AnInstallationFindsItsOwnCopyBesideTheExecutable) {
+    makeTree(root_ / "prefix" / "share" / "velmora");
+    // A build note that also names a tree does not win over the installed copy.
+    makeTree(root_ / "source");
+    writeNote((root_ / "source").string() + "\n");
+    std::string looked;
+    EXPECT_EQ(findShowTree(bin(), &looked), (root_ / "prefix" / "share" / "velmora").string());
+}
+
+TEST_F(ShowTreeTest, ABuildTreeProgramReadsTheTreeItsNoteNames) {
+    makeTree(root_ / "source");
+    writeNote((root_ / "source").string() + "\nanything after the first line is ignored\n");
+    std::string looked;
+    EXPECT_EQ(findShowTree(bin(), &looked), (root_ / "source").string());
+}
+
+TEST_F(ShowTreeTest, NothingFoundSaysWhereItLooked) {
+    struct Case {
+        const char* what;
+        bool shareWithoutShaders;  // PREFIX/share/velmora exists but holds no src/shaders
+        const char* note;          // nullptr: no note
+    };
+    const Case cases[] = {
+        {"no copy and no note", false, nullptr},
+        {"a share folder without the stages", true, nullptr},
+        {"an empty note", false, ""},
+        {"a note naming a folder that is gone", false, "/nonexistent/velmora-tree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root_ / "prefix");
+        fs::create_directories(root_ / "prefix" / "bin");
+        if (c.shareWithoutShaders)
+            fs::create_directories(root_ / "prefix" / "share" / "velmora" / "data");
+        if (c.note != nullptr) writeNote(c.note);
+        std::string looked;
+        EXPECT_EQ(findShowTree(bin(), &looked), "");
+        EXPECT_NE(looked.find((root_ / "prefix" / "share" / "velmora").string()), std::string::npos)
+            << looked;
+        if (c.note != nullptr && c.note[0] != '\0') {
+            EXPECT_NE(looked.find(c.note), std::string::npos) << looked;
+        }
+    }
+}
+
+TEST(ShowTree, AnUnknownExecutableFolderFindsNothing) {
+    std::string looked = "stale";
+    EXPECT_EQ(findShowTree("", &looked), "");
+    EXPECT_EQ(looked, "");
+}
+
+}  // namespace
+}  // namespace velmora
