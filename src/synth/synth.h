@@ -61,6 +61,10 @@ public:
     void init(const uint8_t* patchBank, uint32_t sampleRate);
     // Takes the song's global parameters (at least 22 bytes).
     void setGlobals(const uint8_t* globals);
+    // Plays from another bank from the next block on, every voice and channel
+    // kept: an instrument host swaps banks while notes sound. The new bank must
+    // hold every program the channels have selected.
+    void setPatchBank(const uint8_t* patchBank) { patchBank_ = patchBank; }
     // Parses a MIDI byte stream that ends with 0xFD.
     void processMessages(const uint8_t* messages);
     // Writes frames stereo frames: interleaved to out when outRight is null,
