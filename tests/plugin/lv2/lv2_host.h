@@ -17,13 +17,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace velmora::test {
+#include "tests/plugin/lv2/player_messages.h"
 
-// One MIDI message at a frame counted from the instance's activation.
-struct TimedMessage {
-    uint64_t frame;
-    std::vector<uint8_t> bytes;
-};
+namespace velmora::test {
 
 // The world, the URID map and the plugin description, shared by instances.
 class Lv2World {

@@ -3,12 +3,17 @@
 // a host would feed the instrument and what it must give back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "tests/plugin/lv2/lv2_host.h"
-
 namespace velmora::test {
+
+// One MIDI message at a frame counted from the instance's activation.
+struct TimedMessage {
+    uint64_t frame;
+    std::vector<uint8_t> bytes;
+};
 
 struct PlayerRender {
     std::vector<TimedMessage> messages;
