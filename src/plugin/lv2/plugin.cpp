@@ -182,17 +182,15 @@ public:
         const auto* freePath = static_cast<const LV2_State_Free_Path*>(
             lv2_features_data(features, LV2_STATE__freePath));
         const uint32_t flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
-        if (mapPath != nullptr) {
-            char* abstract = mapPath->abstract_path(mapPath->handle, current_->path.c_str());
-            store(handle, uris_.bank, abstract, std::strlen(abstract) + 1, uris_.atomPath, flags);
-            if (freePath != nullptr) {
-                freePath->free_path(freePath->handle, abstract);
-            } else {
-                std::free(abstract);
-            }
+        char* abstract = mapPath != nullptr
+                             ? mapPath->abstract_path(mapPath->handle, current_->path.c_str())
+                             : nullptr;
+        const char* stored = abstract != nullptr ? abstract : current_->path.c_str();
+        store(handle, uris_.bank, stored, std::strlen(stored) + 1, uris_.atomPath, flags);
+        if (abstract != nullptr && freePath != nullptr) {
+            freePath->free_path(freePath->handle, abstract);
         } else {
-            store(handle, uris_.bank, current_->path.c_str(), current_->path.size() + 1,
-                  uris_.atomPath, flags);
+            std::free(abstract);
         }
         store(handle, uris_.bankBytes, current_->fileBytes.data(), current_->fileBytes.size(),
               uris_.atomChunk, flags);

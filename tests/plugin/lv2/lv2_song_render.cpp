@@ -80,7 +80,9 @@ LV2_Descriptor_Function loadDescriptor(const char* library) {
 #ifdef _WIN32
     HMODULE module = LoadLibraryA(library);
     if (module == nullptr) return nullptr;
-    return reinterpret_cast<LV2_Descriptor_Function>(GetProcAddress(module, "lv2_descriptor"));
+    // Through void*: a FARPROC is no function type of the descriptor's.
+    return reinterpret_cast<LV2_Descriptor_Function>(
+        reinterpret_cast<void*>(GetProcAddress(module, "lv2_descriptor")));
 #else
     void* module = dlopen(library, RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr) return nullptr;
