@@ -25,8 +25,11 @@ jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 44100 -p 256 >"$scratch/jackd.log" 2
 pids+=($!)
 jack_wait -w -t 10 >/dev/null 2>&1 || fail "the JACK server did not start"
 
-# jalv reads commands from its input: an open pipe keeps it running.
-(sleep 60 | LV2_PATH=$lv2_folder jalv -x -n velmora_test "$uri" >"$scratch/jalv.log" 2>&1) &
+# jalv reads commands from its input and ends at its end: a pipe held open here
+# keeps it running.
+mkfifo "$scratch/commands"
+exec 3<>"$scratch/commands"
+LV2_PATH=$lv2_folder jalv -x -n velmora_test "$uri" <"$scratch/commands" >"$scratch/jalv.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     jack_lsp 2>/dev/null | grep -q '^velmora_test:control$' && break
