@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "music/show_song.h"
+#include "song/show_song.h"
 #include "music/song_player.h"
 #include "plugin/lv2/instrument.h"
 #include "plugin/lv2/instrument_bank.h"
