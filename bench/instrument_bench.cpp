@@ -1,8 +1,7 @@
 // The LV2 instrument's cost on one core, as "times faster than real time" (the
 // x_realtime counter, over CPU time): what one instance costs a host.
 //   ShowSong:   the show's song to its last event tick (227 s), its messages fed at
-//               the player's frames, in
-//               host blocks of 256 frames.
+//               the player's frames, in host blocks of 256 frames.
 //   Voices64:   64 voices held on the built-in bank's pads and keys for 10 s.
 // Both run the instrument as run() does, without the LV2 event parsing around it.
 // Run pinned to one core: taskset -c 0 ./build/bench/instrument_bench
