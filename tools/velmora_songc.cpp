@@ -189,7 +189,9 @@ int compile(int argc, char** argv) {
     }
 
     std::string error;
-    const auto image = velmora::loadSongFile(input, error);
+    std::vector<std::string> warnings;
+    const auto image = velmora::loadSongFile(input, error, &warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!image) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitUsage;

@@ -211,6 +211,19 @@ std::vector<Case> cases() {
                    {{0, {{0, 60, 100}, {0, 60, 100}, {96, 60, 0}, {96, 60, 0}}}},
                    {},
                    {}});
+    // Bends are kept but not played, the pedal is left out: both are said.
+    const Bytes bendAndPedal = {0x00, 0xB0, 64,   127,  0x00, 0xE0, 0x00, 0x50,
+                                0x00, 0xE0, 0x00, 0x40, 0x00, 0xB0, 64,   0};
+    all.push_back({"pitch bends and the sustain pedal are said",
+                   smf(0, 1, 96, {track(bendAndPedal + hit(0, 60))}),
+                   Bank::Plain,
+                   gm(),
+                   {{0, {{0, 60, 100}, {16, 60, 0}}}},
+                   {},
+                   {"warning: MIDI 1: 2 pitch bends kept as bend lines, which the synthesizer "
+                    "does not play",
+                    "warning: MIDI 1: left out: 2 sustain pedal events (controller 64: notes "
+                    "end at their note-off"}});
     // The track ends at 200; two note-ons of 64 meet one note-off.
     const Bytes hanging = {0x00, 0x90, 64,   90, 0x00, 0x90, 64,   90,   0x10, 0x80, 64,
                            0,    0x10, 0x90, 67, 80,   0x81, 0x18, 0xFF, 0x01, 0x00};

@@ -68,11 +68,14 @@ TEST_F(MidiConversionExecutable, SongsThroughAMidiFileKeepTheirNoteEvents) {
             << read("stderr");
         EXPECT_EQ(read("stderr"), "");
         // As written: the file is ours, not a General MIDI file. Nothing is dropped;
-        // the only warnings may be notes the song itself leaves sounding at its end.
+        // the only warnings may be notes the song itself leaves sounding at its end
+        // and the song's own bends, kept and not played.
         ASSERT_EQ(songc({"--from-midi", at("song.mid"), "--as-is", "--quiet", c.patches, c.patches.empty() ? "" : quoted(c.song), "-o", at("back.song")}), 0)
             << read("stderr");
         for (const std::string& line : lines("stderr")) {
-            EXPECT_NE(line.find("left hanging (no note-off)"), std::string::npos) << line;
+            const bool expected = line.find("left hanging (no note-off)") != std::string::npos ||
+                                  line.find("kept as bend lines") != std::string::npos;
+            EXPECT_TRUE(expected) << line;
         }
         const std::string original = events(quoted(c.song));
         EXPECT_GT(original.size(), 40u);
