@@ -332,6 +332,8 @@ TEST(MidiMapsTest, MapTextsChangeTheMapsOrSayWhatIsWrong) {
     EXPECT_EQ(maps.drumNotes[35], 36);  // the default's other entries stay
     ASSERT_TRUE(parseDrumMap("off", maps, error));
     EXPECT_FALSE(maps.drums);
+    ASSERT_TRUE(parseDrumProgram("9", maps, error)) << error;
+    EXPECT_EQ(maps.drumProgram, 9);
 
     struct Bad {
         bool (*parse)(std::string_view, MidiMaps&, std::string&);
@@ -347,6 +349,30 @@ TEST(MidiMapsTest, MapTextsChangeTheMapsOrSayWhatIsWrong) {
         {parseProgramMap, "5=drop", "--program-map: \"5=drop\": the target must be 0 to 127"},
         {parseProgramMap, "128=0", "--program-map: \"128=0\": a General MIDI program must be"},
         {parseDrumMap, "36=x", "--drum-map: \"36=x\": the target must be 0 to 127 or \"drop\""},
+        // One number syntax: decimal digits alone, in every option.
+        {parseProgramMap, "0x1=0", "--program-map: \"0x1=0\": a General MIDI program must be"},
+        {parseProgramMap, "1= 5", "--program-map: \"1= 5\": the target must be 0 to 127"},
+        {parseChannelMap, "+1=0", "--channel-map: \"+1=0\": a MIDI channel must be"},
+        {parseDrumMap, "-0=36", "--drum-map: \"-0=36\": a drum note must be"},
+        {parseDrumProgram, "0x10", "--drum-program: \"0x10\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, " 5", "--drum-program: \" 5\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, "abc", "--drum-program: \"abc\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, "128", "--drum-program: \"128\": the kit's program must be 0 to 127"},
+        // Empty texts and entries are refused alike.
+        {parseProgramMap, "", "--program-map: an empty map"},
+        {parseDrumMap, "", "--drum-map: an empty map"},
+        {parseDrumMap, "none,", "--drum-map: an empty map"},
+        {parseDrumProgram, "", "--drum-program: \"\": the kit's program must be 0 to 127"},
+        {parseChannelMap, "1=0,", "--channel-map: an empty entry (a comma too many)"},
+        {parseProgramMap, ",1=0", "--program-map: an empty entry (a comma too many)"},
+        {parseDrumMap, "42=37,,46=37", "--drum-map: an empty entry (a comma too many)"},
+        // A second entry for one FROM is refused, naming both.
+        {parseChannelMap, "1=0,1=5",
+         "--channel-map: \"1=5\": a MIDI channel 1 is mapped already, by \"1=0\""},
+        {parseProgramMap, "0-7=2,5=1",
+         "--program-map: \"5=1\": a General MIDI program 5 is mapped already, by \"0-7=2\""},
+        {parseDrumMap, "none,42=37,40-44=drop",
+         "--drum-map: \"40-44=drop\": a drum note 42 is mapped already, by \"42=37\""},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.text);
