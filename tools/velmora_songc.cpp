@@ -72,7 +72,7 @@ int compile(int argc, char** argv) {
     std::string channelMap;
     std::string programMap;
     std::string drumMap;
-    int drumProgram = -1;
+    std::string drumProgram;
     auto* in = app.add_option("input", input, "song source or song image");
     auto* from =
         app.add_option("--from-midi", fromMidi, "turn a Standard MIDI File into song source")
@@ -80,7 +80,7 @@ int compile(int argc, char** argv) {
     auto* to = app.add_option("--to-midi", toMidi, "turn a song source or image into a MIDI file")
                    ->excludes(in)
                    ->excludes(from);
-    app.add_option("--patches", import.patchesPath,
+    auto* patches = app.add_option("--patches", import.patchesPath,
                    "with --from-midi: take globals, patches and speech from this song "
                    "(default: the show's song)")
         ->needs(from);
@@ -92,21 +92,21 @@ int compile(int argc, char** argv) {
                  "with --from-midi: the General MIDI maps even for a file --to-midi wrote")
         ->needs(from)
         ->excludes("--as-is");
-    app.add_option("--channel-map", channelMap,
+    auto* channelMapOption = app.add_option("--channel-map", channelMap,
                    "with --from-midi: MIDI channel to song channel, as 1=0,5=9,16=drop")
         ->needs(from);
-    app.add_option("--program-map", programMap,
+    auto* programMapOption = app.add_option("--program-map", programMap,
                    "with --from-midi: General MIDI program to bank program, as 0-7=0,32-39=1")
         ->needs(from);
-    app.add_option("--drum-map", drumMap,
+    auto* drumMapOption = app.add_option("--drum-map", drumMap,
                    "with --from-midi: channel 10's notes to kit notes, as 35-36=36,38=37,42=drop "
                    "(\"none,...\" starts from no notes; \"off\" plays channel 10 as it is)")
         ->needs(from);
-    app.add_option("--drum-program", drumProgram,
-                   "with --from-midi: the kit's bank program (default: the program the patches "
-                   "play on their channel 4)")
-        ->check(CLI::Range(0, 127))
-        ->needs(from);
+    auto* drumProgramOption =
+        app.add_option("--drum-program", drumProgram,
+                       "with --from-midi: the kit's bank program, 0 to 127 (default: the program "
+                       "the patches play on their channel 4)")
+            ->needs(from);
     app.add_flag("--speech", import.maps.speech,
                  "with --from-midi: MIDI channel 16 plays the speech channel 15")
         ->needs(from);
@@ -163,14 +163,23 @@ int compile(int argc, char** argv) {
         import.maps = asIs ? velmora::MidiMaps::asIs() : velmora::MidiMaps::generalMidiFile();
         import.maps.ownFilesAsWritten = !generalMidi;
         import.maps.speech = import.maps.speech || speech;
+        // An option given is parsed even when empty, so that its parser refuses it.
         std::string error;
-        if ((!channelMap.empty() && !velmora::parseChannelMap(channelMap, import.maps, error)) ||
-            (!programMap.empty() && !velmora::parseProgramMap(programMap, import.maps, error)) ||
-            (!drumMap.empty() && !velmora::parseDrumMap(drumMap, import.maps, error))) {
+        const auto given = [](const CLI::Option* option) { return option->count() > 0; };
+        if ((given(channelMapOption) &&
+             !velmora::parseChannelMap(channelMap, import.maps, error)) ||
+            (given(programMapOption) &&
+             !velmora::parseProgramMap(programMap, import.maps, error)) ||
+            (given(drumMapOption) && !velmora::parseDrumMap(drumMap, import.maps, error)) ||
+            (given(drumProgramOption) &&
+             !velmora::parseDrumProgram(drumProgram, import.maps, error))) {
             std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             return kExitUsage;
         }
-        if (drumProgram >= 0) import.maps.drumProgram = static_cast<uint8_t>(drumProgram);
+        if (given(patches) && import.patchesPath.empty()) {
+            std::fprintf(stderr, "%s: --patches: an empty file name (give a song)\n", kProgram);
+            return kExitUsage;
+        }
         std::string source;
         std::string report;
         const bool converted = velmora::convertMidiToSong(
@@ -189,7 +198,9 @@ int compile(int argc, char** argv) {
     }
 
     std::string error;
-    const auto image = velmora::loadSongFile(input, error);
+    std::vector<std::string> warnings;
+    const auto image = velmora::loadSongFile(input, error, &warnings);
+    for (const std::string& warning : warnings) std::fprintf(stderr, "%s\n", warning.c_str());
     if (!image) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitUsage;

@@ -31,6 +31,7 @@ _velmora() {
         --wav) _velmora_files 'wav|WAV'; return ;;
         --video) _velmora_files 'mp4|MP4|mkv|MKV'; return ;;
         --song) _velmora_files 'song|bin|mid|midi|MID|MIDI'; return ;;
+        --patches) _velmora_files 'song|bin'; return ;;
         --export-song) _velmora_files 'bin'; return ;;
         --dev)
             # DIR is optional: options stay on offer beside the folders.
@@ -62,7 +63,9 @@ _velmora_songc() {
         --to-midi | --patches) _velmora_files 'song|bin'; return ;;
         -o | --output) _velmora_files 'song|bin|mid|midi'; return ;;
         --cpp) _velmora_files 'cpp|cc|cxx'; return ;;
-        --symbol) return ;;
+        --symbol | --channel-map | --program-map | --drum-map | --drum-program)
+            # A map or a number of the user's: nothing to offer.
+            return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$(_velmora_options "$1")" -- "$cur"))

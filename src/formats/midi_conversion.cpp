@@ -18,8 +18,9 @@ namespace {
 constexpr size_t kShortestEventLine = 13;
 constexpr size_t kMostEventsReadBack = kMaxSongFileSize / kShortestEventLine;
 
-bool loadSongData(const std::string& path, SongData& song, std::string& error) {
-    const auto image = loadSongFile(path, error);
+bool loadSongData(const std::string& path, SongData& song, std::string& error,
+                  std::vector<std::string>* warnings = nullptr) {
+    const auto image = loadSongFile(path, error, warnings);
     if (!image) return false;
     if (decodeSong(image->data(), image->size(), song, &error)) return true;
     error = path + ": " + error;
@@ -116,14 +117,17 @@ std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
     auto bytes = readSongFileBytes(path, "song or MIDI file", error);
     if (!bytes) return std::nullopt;
     if (!startsLikeMidiFile(*bytes)) {
-        if (!options.patchesPath.empty()) {
-            error = path + ": --patches applies to a MIDI file, and this is a song";
-            return std::nullopt;
-        }
-        auto song = songFromFileBytes(std::move(*bytes), path, error);
+        std::vector<std::string> warnings;
+        auto song = songFromFileBytes(std::move(*bytes), path, error, &warnings);
         if (!song && error.find("bad song image") != std::string::npos) {
             error += " (a song is read as a song image, a song source or a Standard MIDI File)";
         }
+        // Said only of a song: a file that is neither is refused for that first.
+        if (song && !options.patchesPath.empty()) {
+            error = path + ": --patches applies to a MIDI file, and this is a song";
+            return std::nullopt;
+        }
+        for (const std::string& warning : warnings) report += prefix + warning + '\n';
         return song;
     }
     SongData song;
@@ -154,7 +158,14 @@ std::optional<std::vector<uint8_t>> loadSongOrMidiFile(const std::string& path,
 bool convertSongToMidi(const std::string& songPath, std::string& midi, std::string& message) {
     message.clear();
     SongData song;
-    if (!loadSongData(songPath, song, message)) return false;
+    std::vector<std::string> warnings;
+    const bool loaded = loadSongData(songPath, song, message, &warnings);
+    std::string said;
+    for (const std::string& warning : warnings) said += warning + '\n';
+    if (!loaded) {
+        message = said + message;
+        return false;
+    }
     MidiFile file;
     DroppedEvents dropped;
     if (!midiFromSong(song, file, dropped, &message)) {
@@ -163,7 +174,8 @@ bool convertSongToMidi(const std::string& songPath, std::string& midi, std::stri
     }
     const std::vector<uint8_t> bytes = writeMidiFile(file);
     midi.assign(bytes.begin(), bytes.end());
-    message = droppedLine(songPath, dropped, "a MIDI file");
+    message = said + droppedLine(songPath, dropped, "a MIDI file");
+    while (!message.empty() && message.back() == '\n') message.pop_back();
     return true;
 }
 

@@ -23,10 +23,15 @@ constexpr Family kFamilies[16] = {
     {"percussive", Role::Keys},   {"sound effects", Role::Keys},
 };
 
+// The one number syntax of every map option: decimal digits only (no sign, space
+// or base prefix), within low..high.
 bool number(std::string_view text, int low, int high, int& value) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end && value >= low && value <= high;
+    if (text.empty() || text.size() > 3) return false;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value >= low && value <= high;
 }
 
 // "A" or "A-B" within low..high.
@@ -55,10 +60,17 @@ bool parseEntries(std::string_view text, const MapRules& rules, int* map, std::s
         error = std::string(rules.option) + ": an empty map";
         return false;
     }
-    while (!text.empty()) {
+    // The entry that set each FROM, so that a second one is refused by name.
+    std::array<std::string_view, 128> setBy{};
+    for (bool more = true; more;) {
         const size_t comma = text.find(',');
         const std::string_view entry = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
+        more = comma != std::string_view::npos;
+        text = more ? text.substr(comma + 1) : std::string_view{};
+        if (entry.empty()) {
+            error = std::string(rules.option) + ": an empty entry (a comma too many)";
+            return false;
+        }
         const size_t equals = entry.find('=');
         int first = 0;
         int last = 0;
@@ -78,6 +90,14 @@ bool parseEntries(std::string_view text, const MapRules& rules, int* map, std::s
         } else if (!number(target, rules.toLow, rules.toHigh, to)) {
             return bad("the target must be " + std::to_string(rules.toLow) + " to " +
                        std::to_string(rules.toHigh) + (rules.dropAllowed ? " or \"drop\"" : ""));
+        }
+        for (int i = first; i <= last; ++i) {
+            std::string_view& before = setBy[static_cast<size_t>(i - rules.fromOffset)];
+            if (!before.empty()) {
+                return bad(std::string(rules.from) + " " + std::to_string(i) +
+                           " is mapped already, by \"" + std::string(before) + "\"");
+            }
+            before = entry;
         }
         for (int i = first; i <= last; ++i) map[i - rules.fromOffset] = to;
     }
@@ -155,6 +175,16 @@ bool parseDrumMap(std::string_view text, MidiMaps& maps, std::string& error) {
     }
     return parseEntries(text, {"--drum-map", "a drum note", 0, 127, 0, 0, 127, true},
                         maps.drumNotes.data(), error);
+}
+
+bool parseDrumProgram(std::string_view text, MidiMaps& maps, std::string& error) {
+    int program = 0;
+    if (!number(text, 0, 127, program)) {
+        error = "--drum-program: \"" + std::string(text) + "\": the kit's program must be 0 to 127";
+        return false;
+    }
+    maps.drumProgram = static_cast<uint8_t>(program);
+    return true;
 }
 
 }  // namespace velmora

@@ -68,8 +68,9 @@ struct MidiMaps {
 };
 
 // Option texts, as the song tool takes them. Each is a comma-separated list of
-// FROM=TO entries (FROM may be a range A-B); they change the maps given. On a
-// bad text: false, and error says which entry and why.
+// FROM=TO entries (FROM may be a range A-B); they change the maps given. Numbers
+// are decimal digits alone; an empty text or entry, and a FROM named by two
+// entries, are refused. On a bad text: false, and error says which entry and why.
 //   channel map: MIDI channel 1..16 = song channel 0..15 or "drop"
 //   program map: General MIDI program 0..127 = bank program 0..127
 //   drum map:    drum note 0..127 = kit note 0..127 or "drop"; "off" alone
@@ -78,5 +79,7 @@ struct MidiMaps {
 bool parseChannelMap(std::string_view text, MidiMaps& maps, std::string& error);
 bool parseProgramMap(std::string_view text, MidiMaps& maps, std::string& error);
 bool parseDrumMap(std::string_view text, MidiMaps& maps, std::string& error);
+// The kit's program, 0..127, in the maps' number syntax.
+bool parseDrumProgram(std::string_view text, MidiMaps& maps, std::string& error);
 
 }  // namespace velmora

@@ -113,6 +113,11 @@ std::string formatReport(const MidiReport& report, const std::string& prefix, bo
                       : std::string()));
         }
         if (!c.dropped.empty()) warn(name + ": left out: " + c.dropped.summary());
+        if (c.bends > 0) {
+            warn(name + ": " + count(c.bends, "pitch bend", "pitch bends") +
+                 " kept as bend lines, which the synthesizer does not play (the notes keep "
+                 "their pitch)");
+        }
         for (const auto& [from, choice] : c.programs) {
             if (choice.problem.empty()) continue;
             warn(name + ": program " + std::to_string(from) + " plays patch " +

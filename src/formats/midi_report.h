@@ -43,6 +43,7 @@ struct MidiChannelReport {
     std::map<uint8_t, uint64_t> kitNotes;       // drum notes played, by the file's note
     std::map<uint8_t, uint64_t> unmappedDrums;  // drum notes left out, by note
     uint64_t hanging = 0;                       // note-ons without their note-off
+    uint64_t bends = 0;                         // pitch bends kept, which nothing plays
     DroppedEvents dropped;
 };
 

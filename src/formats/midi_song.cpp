@@ -16,9 +16,10 @@ namespace velmora {
 namespace {
 
 constexpr uint8_t kDefaultClocksPerClick = 24;  // a metronome click every quarter
-constexpr uint8_t kDefaultThirtySecondsPerQuarter = 8;
+constexpr uint8_t kDefaultThirtySecondsPerQuarter = TempoChange::kDefaultSpare;
 constexpr uint32_t kMaxMidiTempo = 0xFFFFFF;  // three bytes in a tempo event
 constexpr char kTempoTrackName[] = "tempo map";
+constexpr int kSustainPedal = 64;  // the controller number
 
 std::string channelTrackName(int channel) {
     return "channel " + std::to_string(channel);
@@ -470,6 +471,7 @@ private:
                 break;
             case kMidiPitchBend:
                 channel.bends.push_back({e.tick, e.data1, e.data2});
+                from.bends += 1;
                 break;
             case kMidiController:
                 controller(m, e, channel);
@@ -514,6 +516,12 @@ private:
                     channel.notes.push_back({e.tick, static_cast<uint8_t>(note), 0});
                 }
             }
+            return;
+        }
+        if (number == kSustainPedal) {
+            drop(m,
+                 "sustain pedal events (controller 64: notes end at their note-off, not at "
+                 "the pedal's release)");
             return;
         }
         drop(m, "controller " + std::to_string(number) + " events");

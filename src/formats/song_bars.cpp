@@ -31,12 +31,21 @@ void BarLines::add(uint64_t tick, uint32_t numerator, uint32_t denominator) {
         {tick, last.startBar + barsBegunBefore(last, tick), barQuarters, denominator});
 }
 
-uint64_t BarLines::tickOf(uint64_t bar, uint64_t beat, uint64_t tick) const {
+const BarLines::Segment& BarLines::segmentOfBar(uint64_t bar) const {
     // The last segment that starts at or before the bar; the first starts at bar 0.
     const auto after =
         std::upper_bound(segments_.begin(), segments_.end(), bar - 1,
                          [](uint64_t barIndex, const Segment& s) { return barIndex < s.startBar; });
-    const Segment& s = *(after - 1);
+    return *(after - 1);
+}
+
+uint64_t BarLines::beatsInBar(uint64_t bar) const {
+    const Segment& s = segmentOfBar(bar);
+    return (s.barQuarters + s.quarterDivisor - 1) / s.quarterDivisor;
+}
+
+uint64_t BarLines::tickOf(uint64_t bar, uint64_t beat, uint64_t tick) const {
+    const Segment& s = segmentOfBar(bar);
     // Bars, beats and ticks come from 32-bit numbers and a bar is at most 1020
     // quarters: 128 bits hold every product; only the result can pass 64 bits.
     const u128 result =

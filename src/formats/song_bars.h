@@ -24,6 +24,8 @@ public:
     // The tick of bar:beat:tick (bar and beat from 1, each below 2^32); UINT64_MAX
     // when it lies beyond that.
     uint64_t tickOf(uint64_t bar, uint64_t beat, uint64_t tick) const;
+    // The beats bar (from 1) holds: its quarters, a part quarter counted (7/8: 4).
+    uint64_t beatsInBar(uint64_t bar) const;
 
     // Where a tick lies, the other way round: bar and beat from 1, and the tick
     // within the beat.
@@ -43,6 +45,7 @@ private:
         uint64_t barQuarters;  // bar length: barQuarters / quarterDivisor quarters
         uint64_t quarterDivisor;
     };
+    const Segment& segmentOfBar(uint64_t bar) const;
     // The first tick of the bar that lies `bars` bars after the segment's start.
     unsigned __int128 barStart(const Segment& s, uint64_t bars) const;
     // Whole bars of s from its start to tick, a bar begun but not ended counted.

@@ -11,10 +11,11 @@
 
 namespace velmora {
 
-std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error) {
+std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error,
+                                                 std::vector<std::string>* warnings) {
     auto read = readInputFile(path, kMaxSongFileSize, "song file", error);
     if (!read) return std::nullopt;
-    return songFromFileBytes(std::move(*read), path, error);
+    return songFromFileBytes(std::move(*read), path, error, warnings);
 }
 
 std::optional<std::vector<uint8_t>> readSongFileBytes(const std::string& path, const char* kind,
@@ -23,7 +24,8 @@ std::optional<std::vector<uint8_t>> readSongFileBytes(const std::string& path, c
 }
 
 std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
-                                                      const std::string& path, std::string& error) {
+                                                      const std::string& path, std::string& error,
+                                                      std::vector<std::string>* warnings) {
     if (bytes.empty()) {
         error = path + ": the file is empty";
         return std::nullopt;
@@ -44,7 +46,7 @@ std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes
     // Editors that mark their UTF-8 files put the mark before the first line.
     const size_t mark = utf8MarkLength(bytes);
     const std::string text(bytes.begin() + static_cast<std::ptrdiff_t>(mark), bytes.end());
-    if (!compileSongSource(text, path, image, &error)) return std::nullopt;
+    if (!compileSongSource(text, path, image, &error, warnings)) return std::nullopt;
     return image;
 }
 

@@ -18,7 +18,9 @@ inline constexpr uint64_t kMaxSongFileSize = 64u * 1024u * 1024u;
 // neither. Only a regular file of at most kMaxSongFileSize bytes is read.
 // A MIDI file, UTF-16 text or text with a NUL byte is refused with a message that
 // names it; a UTF-8 byte-order mark is passed over.
-std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error);
+// A song source's warnings (see compileSongSource) go to warnings when given.
+std::optional<std::vector<uint8_t>> loadSongFile(const std::string& path, std::string& error,
+                                                 std::vector<std::string>* warnings = nullptr);
 
 // The bytes of the file at path as loadSongFile reads them (a regular file of at
 // most kMaxSongFileSize bytes), for callers that look at them first; `kind` names
@@ -28,6 +30,7 @@ std::optional<std::vector<uint8_t>> readSongFileBytes(const std::string& path, c
 
 // The song in bytes read from path.
 std::optional<std::vector<uint8_t>> songFromFileBytes(std::vector<uint8_t> bytes,
-                                                      const std::string& path, std::string& error);
+                                                      const std::string& path, std::string& error,
+                                                      std::vector<std::string>* warnings = nullptr);
 
 }  // namespace velmora

@@ -53,10 +53,14 @@
 
 namespace velmora {
 
+// Mistakes that still compile (a tempo that looks like beats per minute, letters
+// that are no phoneme, a patch that can make no sound) are added to warnings,
+// when given, as "FILE:LINE: warning: ...".
 bool parseSongSource(std::string_view text, const std::string& fileName, SongData& song,
-                     std::string* error);
+                     std::string* error, std::vector<std::string>* warnings = nullptr);
 bool compileSongSource(std::string_view text, const std::string& fileName,
-                       std::vector<uint8_t>& image, std::string* error);
+                       std::vector<uint8_t>& image, std::string* error,
+                       std::vector<std::string>* warnings = nullptr);
 
 // How the decompiler lays out its text: the comment line at the top, and whether
 // each channel's events get a bar:beat:tick comment at the first event of every bar.

@@ -9,12 +9,17 @@
 #include "formats/song_bars.h"
 #include "formats/song_names.h"
 #include "formats/song_source.h"
+#include "formats/song_source_checks.h"
 #include "song/song_limits.h"
 
 namespace velmora {
 namespace {
 
 constexpr uint64_t kMaxEvents = 4000000;
+// Below this a tempo is surely beats per minute written where microseconds per
+// quarter belong: 10000 us is 6000 beats per minute.
+constexpr uint32_t kFewestLikelyMicros = 10000;
+constexpr uint64_t kMicrosPerMinute = 60000000;
 
 enum class Section { None, Song, Globals, Patch, Bank, Speech, Pattern, Channel, Tail };
 
@@ -114,6 +119,9 @@ public:
         pass(false);
         return finish();
     }
+
+    // Mistakes that still compile, in line order: (line, message).
+    const std::vector<ParseError>& warnings() const { return warnings_; }
 
 private:
     // ---- Passes and sections ----
@@ -240,6 +248,14 @@ private:
             tempo.microsPerQuarter = number(2, 0, 0xFFFFFFFF, "microseconds per quarter");
             const std::string tempoError = tempoProblem(tempo.microsPerQuarter);
             if (!tempoError.empty()) fail(tempoError);
+            if (tempo.microsPerQuarter < kFewestLikelyMicros) {
+                const uint32_t micros = tempo.microsPerQuarter;
+                warn("tempo of " + std::to_string(micros) + " microseconds per quarter is " +
+                     std::to_string(kMicrosPerMinute / micros) +
+                     " beats per minute; the tempo is in microseconds per quarter: for " +
+                     std::to_string(micros) + " beats per minute write " +
+                     std::to_string(kMicrosPerMinute / micros));
+            }
             tempo.numerator =
                 static_cast<uint8_t>(numberText(signature.substr(0, slash), 1, 255, "numerator"));
             tempo.denominator = static_cast<uint8_t>(
@@ -247,8 +263,9 @@ private:
             if (tempo.numerator * 4 / tempo.denominator == 0) {
                 fail("time signature " + signature + " has less than one quarter per bar");
             }
-            tempo.spare =
-                tokens_.size() == 5 ? static_cast<uint8_t>(number(4, 0, 255, "spare byte")) : 0;
+            tempo.spare = tokens_.size() == 5
+                              ? static_cast<uint8_t>(number(4, 0, 255, "spare byte"))
+                              : TempoChange::kDefaultSpare;
             tempoTokens_.push_back({line_, tokens_[1].text});
             song_.tempos.push_back(tempo);
         } else {
@@ -334,6 +351,10 @@ private:
 
     void closePatch() {
         if (patchLine_ == 0) return;
+        if (const std::string problem = silentPatchProblem(patch_); !problem.empty()) {
+            warnAt(patchLine_,
+                   "patch " + std::to_string(patches_.size()) + " can make no sound: " + problem);
+        }
         patches_.push_back(std::move(patch_));
         patch_.clear();
         patchLine_ = 0;
@@ -363,6 +384,8 @@ private:
             if (!rawSpeech_.empty() || speechSizeLine_ != 0)
                 fail("texts cannot be mixed with bytes or size");
             texts_.push_back(tokens_[1].text);
+            if (const std::string problem = speechTextProblem(tokens_[1].text); !problem.empty())
+                warn(problem);
             if (texts_.size() == kTextSlots + 1) firstTextTooManyLine_ = line_;
         } else if (key == "bytes") {
             if (!texts_.empty()) fail("texts cannot be mixed with bytes");
@@ -576,6 +599,8 @@ private:
     // ---- words, numbers, times ----
 
     [[noreturn]] void fail(const std::string& message) { throw ParseError{line_, message}; }
+    void warn(const std::string& message) { warnAt(line_, message); }
+    void warnAt(int line, const std::string& message) { warnings_.push_back({line, message}); }
 
     const std::string& word(size_t i) const { return tokens_[i].text; }
 
@@ -638,7 +663,15 @@ private:
         const uint64_t beat =
             numberText(text.substr(first + 1, second - first - 1), 1, 0xFFFFFFFF, "beat");
         const uint64_t tick = numberText(text.substr(second + 1), 0, 0xFFFFFFFF, "tick");
-        const uint64_t result = (relative ? patternBars_ : bars_).tickOf(bar, beat, tick);
+        const BarLines& bars = relative ? patternBars_ : bars_;
+        const uint64_t result = bars.tickOf(bar, beat, tick);
+        if (beat > bars.beatsInBar(bar)) {
+            const std::string meant =
+                result > 0xFFFFFFFE ? std::string() : bars.positionOf(result).text();
+            fail("beat " + std::to_string(beat) + " of time '" + text + "' is past the " +
+                 std::to_string(bars.beatsInBar(bar)) + " beats of bar " + std::to_string(bar) +
+                 (meant.empty() ? std::string() : ": the time it reaches is " + meant));
+        }
         if (result > 0xFFFFFFFE) fail("time '" + text + "' lies past the last tick");
         return static_cast<uint32_t>(result);
     }
@@ -668,14 +701,22 @@ private:
     int channelLine_[kChannelCount] = {};
     std::vector<Event> events_[kChannelCount];
     uint64_t eventCount_ = 0;  // events played from patterns, and empty repetitions
+    std::vector<ParseError> warnings_;
 };
 
 }  // namespace
 
 bool parseSongSource(std::string_view text, const std::string& fileName, SongData& song,
-                     std::string* error) {
+                     std::string* error, std::vector<std::string>* warnings) {
     try {
-        song = Parser(text).run();
+        Parser parser(text);
+        song = parser.run();
+        if (warnings != nullptr) {
+            for (const ParseError& w : parser.warnings()) {
+                warnings->push_back(fileName + ":" + std::to_string(w.line) +
+                                    ": warning: " + w.message);
+            }
+        }
         return true;
     } catch (const ParseError& e) {
         if (error != nullptr) {
@@ -687,9 +728,19 @@ bool parseSongSource(std::string_view text, const std::string& fileName, SongDat
 }
 
 bool compileSongSource(std::string_view text, const std::string& fileName,
-                       std::vector<uint8_t>& image, std::string* error) {
+                       std::vector<uint8_t>& image, std::string* error,
+                       std::vector<std::string>* warnings) {
     SongData song;
-    if (!parseSongSource(text, fileName, song, error)) return false;
+    if (!parseSongSource(text, fileName, song, error, warnings)) return false;
+    if (song.bank.empty()) {
+        // Said in the author's words: the image's message is about an offset table.
+        if (error != nullptr) {
+            *error = fileName +
+                     ": the song has no patch: add a patch section (`patch 0` and its bytes) for "
+                     "the channels' programs to play";
+        }
+        return false;
+    }
     std::string problem;
     std::vector<uint8_t> out;
     SongLayout layout;

@@ -17,7 +17,11 @@ struct TempoChange {
     uint32_t microsPerQuarter = 500000;
     uint8_t numerator = 4;
     uint8_t denominator = 4;
-    uint8_t spare = 0;  // the record's unused byte
+    uint8_t spare = 0;  // the record's unused byte; MIDI files carry it as the
+                        // time signature's 32nd notes per quarter
+    // What a source's tempo line without the byte stores: the 8 32nd notes of a
+    // quarter a MIDI time signature needs.
+    static constexpr uint8_t kDefaultSpare = 8;
 
     bool operator==(const TempoChange&) const = default;
 };

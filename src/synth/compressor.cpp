@@ -106,6 +106,10 @@ void compress(Compressor& c, float* frames, uint32_t frameCount) {
 void Compressor::initialState() {
     std::memset(static_cast<void*>(this), 0, sizeof(*this));
     mode = 2;
+    // No mode word is negative, so the first setup always counts as a change and
+    // starts from unity gain. A previous word of 0 would leave a first setup in
+    // word 0 (peak, linked) with the zero gains, fading in over about 300 ms.
+    previousMode = kNoMode;
 }
 
 void Compressor::setup(const float* c) {

@@ -9,7 +9,8 @@ namespace velmora {
 struct Compressor {
     static constexpr uint32_t kLookaheadFrames = 5700;
     static constexpr uint32_t kRmsFrames = 8192;
-    static constexpr int32_t kOffBit = 4;  // in mode
+    static constexpr int32_t kOffBit = 4;   // in mode
+    static constexpr int32_t kNoMode = -1;  // previousMode before the first setup
 
     int32_t mode;               // bit 2 set = off; low bits: 0 peak linked, 1 RMS linked,
                                 // 2 peak per side, 3 RMS per side
@@ -32,8 +33,9 @@ struct Compressor {
     float rmsWindow[2 * kRmsFrames];            // squares: 8192 single values when linked,
                                                 // one column per side otherwise
 
-    // Mode word 2 and everything else zero: with its zero coefficients the
-    // compressor outputs silence until it is set up.
+    // Mode word 2, no previous mode word and everything else zero: with its zero
+    // coefficients the compressor outputs silence until it is set up, and its
+    // first setup starts from unity gain whatever the mode.
     void initialState();
     // c0..c8: mode, stereo, auto makeup, lookahead, threshold, ratio, attack,
     // release, output gain (0..128). A change of mode word clears the detector

@@ -211,6 +211,19 @@ std::vector<Case> cases() {
                    {{0, {{0, 60, 100}, {0, 60, 100}, {96, 60, 0}, {96, 60, 0}}}},
                    {},
                    {}});
+    // Bends are kept but not played, the pedal is left out: both are said.
+    const Bytes bendAndPedal = {0x00, 0xB0, 64,   127,  0x00, 0xE0, 0x00, 0x50,
+                                0x00, 0xE0, 0x00, 0x40, 0x00, 0xB0, 64,   0};
+    all.push_back({"pitch bends and the sustain pedal are said",
+                   smf(0, 1, 96, {track(bendAndPedal + hit(0, 60))}),
+                   Bank::Plain,
+                   gm(),
+                   {{0, {{0, 60, 100}, {16, 60, 0}}}},
+                   {},
+                   {"warning: MIDI 1: 2 pitch bends kept as bend lines, which the synthesizer "
+                    "does not play",
+                    "warning: MIDI 1: left out: 2 sustain pedal events (controller 64: notes "
+                    "end at their note-off"}});
     // The track ends at 200; two note-ons of 64 meet one note-off.
     const Bytes hanging = {0x00, 0x90, 64,   90, 0x00, 0x90, 64,   90,   0x10, 0x80, 64,
                            0,    0x10, 0x90, 67, 80,   0x81, 0x18, 0xFF, 0x01, 0x00};
@@ -319,6 +332,8 @@ TEST(MidiMapsTest, MapTextsChangeTheMapsOrSayWhatIsWrong) {
     EXPECT_EQ(maps.drumNotes[35], 36);  // the default's other entries stay
     ASSERT_TRUE(parseDrumMap("off", maps, error));
     EXPECT_FALSE(maps.drums);
+    ASSERT_TRUE(parseDrumProgram("9", maps, error)) << error;
+    EXPECT_EQ(maps.drumProgram, 9);
 
     struct Bad {
         bool (*parse)(std::string_view, MidiMaps&, std::string&);
@@ -334,6 +349,30 @@ TEST(MidiMapsTest, MapTextsChangeTheMapsOrSayWhatIsWrong) {
         {parseProgramMap, "5=drop", "--program-map: \"5=drop\": the target must be 0 to 127"},
         {parseProgramMap, "128=0", "--program-map: \"128=0\": a General MIDI program must be"},
         {parseDrumMap, "36=x", "--drum-map: \"36=x\": the target must be 0 to 127 or \"drop\""},
+        // One number syntax: decimal digits alone, in every option.
+        {parseProgramMap, "0x1=0", "--program-map: \"0x1=0\": a General MIDI program must be"},
+        {parseProgramMap, "1= 5", "--program-map: \"1= 5\": the target must be 0 to 127"},
+        {parseChannelMap, "+1=0", "--channel-map: \"+1=0\": a MIDI channel must be"},
+        {parseDrumMap, "-0=36", "--drum-map: \"-0=36\": a drum note must be"},
+        {parseDrumProgram, "0x10", "--drum-program: \"0x10\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, " 5", "--drum-program: \" 5\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, "abc", "--drum-program: \"abc\": the kit's program must be 0 to 127"},
+        {parseDrumProgram, "128", "--drum-program: \"128\": the kit's program must be 0 to 127"},
+        // Empty texts and entries are refused alike.
+        {parseProgramMap, "", "--program-map: an empty map"},
+        {parseDrumMap, "", "--drum-map: an empty map"},
+        {parseDrumMap, "none,", "--drum-map: an empty map"},
+        {parseDrumProgram, "", "--drum-program: \"\": the kit's program must be 0 to 127"},
+        {parseChannelMap, "1=0,", "--channel-map: an empty entry (a comma too many)"},
+        {parseProgramMap, ",1=0", "--program-map: an empty entry (a comma too many)"},
+        {parseDrumMap, "42=37,,46=37", "--drum-map: an empty entry (a comma too many)"},
+        // A second entry for one FROM is refused, naming both.
+        {parseChannelMap, "1=0,1=5",
+         "--channel-map: \"1=5\": a MIDI channel 1 is mapped already, by \"1=0\""},
+        {parseProgramMap, "0-7=2,5=1",
+         "--program-map: \"5=1\": a General MIDI program 5 is mapped already, by \"0-7=2\""},
+        {parseDrumMap, "none,42=37,40-44=drop",
+         "--drum-map: \"40-44=drop\": a drum note 42 is mapped already, by \"42=37\""},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.text);

@@ -429,6 +429,29 @@ TEST(MidiSongTest, TheTempoTrackWritesOnlyWhatChanges) {
     EXPECT_EQ(back.tempos, song.tempos);
 }
 
+// A tempo line without its last byte, as the format's own examples write it,
+// still gives a MIDI time signature with the 8 32nd notes of a quarter (0 was
+// written, which readers take as a broken signature).
+TEST(MidiSongTest, ATempoLineWithoutItsSpareByteWritesEight32ndsPerQuarter) {
+    const std::string source =
+        "song\n ticks_per_quarter 96\n tempo 0 500000 6/8\n tempo 2:1:0 400000 5/4\n"
+        "patch 0\n amp_env_gain 127\nchannel 0\n program 0 0\n hit 0 60 100 10\n";
+    SongData song;
+    std::string error;
+    ASSERT_TRUE(parseSongSource(source, "tempo.song", song, &error)) << error;
+    MidiFile midi;
+    DroppedEvents dropped;
+    ASSERT_TRUE(midiFromSong(song, midi, dropped, &error)) << error;
+    int signatures = 0;
+    for (const MidiEvent& e : midi.tracks[0].events) {
+        if (e.type != kMetaTimeSignature) continue;
+        ++signatures;
+        ASSERT_EQ(e.bytes.size(), 4u);
+        EXPECT_EQ(static_cast<uint8_t>(e.bytes[3]), 8) << "at tick " << e.tick;
+    }
+    EXPECT_EQ(signatures, 2);
+}
+
 // Records that share a tick read back as they were, whatever each one changes
 // (the fuzzer found two tempo maps in one file: every record came twice).
 TEST(MidiSongTest, RecordsOnOneTickReadBackAsTheyWere) {

@@ -58,6 +58,15 @@ TEST(BarLinesTest, PositionsInBarsThatAreNotWholeQuarters) {
     }
 }
 
+// The beats a bar holds, a part quarter counted: what a source's beat may reach.
+TEST(BarLinesTest, BeatsInABarFollowItsSignature) {
+    // 4/4 for two bars, 7/8 for two, then 6/8 and 5/16.
+    const BarLines bars = barsOf(96, {{0, 4, 4}, {768, 7, 8}, {1440, 6, 8}, {1728, 5, 16}});
+    const std::pair<uint64_t, uint64_t> beats[] = {{1, 4}, {2, 4}, {3, 4},  {4, 4},
+                                                   {5, 3}, {6, 2}, {100, 2}};
+    for (const auto& [bar, count] : beats) EXPECT_EQ(bars.beatsInBar(bar), count) << "bar " << bar;
+}
+
 TEST(BarLinesTest, EveryTickReadsBackFromItsPositionAndBarsNeverShrink) {
     const std::vector<std::vector<Signature>> maps = {
         {{0, 7, 8}},

@@ -249,13 +249,81 @@ TEST(SongSourceTest, ErrorsNameTheirLine) {
     }
 }
 
+// Mistakes a musician makes, each on a song of one line more than a good one:
+// a refusal or a warning that says what to write instead. The good song itself
+// gives no warning.
+TEST(SongSourceTest, MistakesAreSaidWithWhatToWriteInstead) {
+    const std::string good =
+        "song\n  ticks_per_quarter 96\n  tempo 0 500000 4/4\n"
+        "patch 0\n  osc1_waveform 3\n  osc1_level 100\n  amp_env_gain 127\n"
+        "  output_level 100\n  polyphony 1\n"
+        "speech\n  text \"!hEH_lOW \"\n"
+        "channel 0\n  program 0 0\n  hit 1:4:0 60 100 10\n";
+    struct Case {
+        const char* name;
+        std::string line;  // inserted after the line that starts with `after`
+        const char* after;
+        bool refused;
+        int line_number;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a beat past the bar", "  hit 1:5:0 60 100 10\n", "  hit", true, 15,
+         "beat 5 of time '1:5:0' is past the 4 beats of bar 1: the time it reaches is 2:1:0"},
+        {"a beat past a bar of a pattern", "pattern p 96\n  hit 1:5:0 60 100 10\n", "  hit", true,
+         16, "past the 4 beats of bar 1"},
+        {"beats per minute for microseconds", "  tempo 1:3:0 120 4/4\n", "  tempo", false, 4,
+         "tempo of 120 microseconds per quarter is 500000 beats per minute; the tempo is in "
+         "microseconds per quarter: for 120 beats per minute write 500000"},
+        {"letters that are no phoneme", "  text \"hello wxrld\"\n", "  text", false, 12,
+         "letters that begin no phoneme play as pauses ('o' at 5, 'x' at 8)"},
+        {"a patch without gain",
+         "patch 1\n  osc1_waveform 3\n  osc1_level 100\n"
+         "  output_level 100\n  polyphony 1\n",
+         "  polyphony", false, 10,
+         "patch 1 can make no sound: amp_env_gain 0 is silent (give amp_env_gain 127)"},
+        {"a patch without oscillators",
+         "patch 1\n  amp_env_gain 127\n  output_level 100\n"
+         "  polyphony 1\n",
+         "  polyphony", false, 10, "patch 1 can make no sound: no oscillator sounds"},
+        {"a patch without voices",
+         "patch 1\n  osc1_waveform 3\n  osc1_level 100\n"
+         "  amp_env_gain 127\n  output_level 100\n",
+         "  polyphony", false, 10, "patch 1 can make no sound: polyphony 0 plays no note"},
+    };
+    auto withLine = [&](const Case& k) {
+        const size_t at = good.find('\n', good.find(k.after)) + 1;
+        return good.substr(0, at) + k.line + good.substr(at);
+    };
+    SongData song;
+    std::string error;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(parseSongSource(good, "good.song", song, &error, &warnings)) << error;
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::string source = withLine(k);
+        error.clear();
+        warnings.clear();
+        const bool compiled = parseSongSource(source, "one.song", song, &error, &warnings);
+        EXPECT_EQ(compiled, !k.refused) << error;
+        const std::string said = k.refused ? error : (warnings.empty() ? "" : warnings.front());
+        EXPECT_EQ(warnings.size(), k.refused ? 0u : 1u);
+        const std::string where =
+            "one.song:" + std::to_string(k.line_number) + ":" + (k.refused ? " " : " warning: ");
+        EXPECT_EQ(said.rfind(where, 0), 0u) << said << "\n" << source;
+        EXPECT_NE(said.find(k.message), std::string::npos) << said;
+    }
+}
+
 TEST(SongSourceTest, CompileRefusesWhatTheImageCannotHold) {
     std::string error;
     Bytes image;
-    // No patch at all: the synthesizer reads program 0 of every channel.
+    // No patch at all: the synthesizer reads program 0 of every channel, so the
+    // message says what to add (not the bank's missing offset table).
     EXPECT_FALSE(compileSongSource("song\n  length 10\n", "empty.song", image, &error));
     EXPECT_EQ(error.rfind("empty.song: ", 0), 0u) << error;
-    EXPECT_NE(error.find("no patch offset table"), std::string::npos) << error;
+    EXPECT_NE(error.find("the song has no patch: add a patch section"), std::string::npos) << error;
     EXPECT_TRUE(compileSongSource("patch 0\n", "one.song", image, &error)) << error;
 }
 

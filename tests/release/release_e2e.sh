@@ -116,6 +116,7 @@ _velmora|--wav |b.wav shots
 _velmora|--video |c.mp4 d.mkv shots
 _velmora|--song |e.song f.bin g.mid shots
 _velmora|--export-song |f.bin shots
+_velmora|--song g.mid --patches |e.song f.bin shots
 _velmora|--dev |shots
 _velmora|--frame |
 _velmora|--seed |
@@ -125,6 +126,10 @@ _velmora_songc|--from-midi |g.mid shots
 _velmora_songc|--to-midi |e.song f.bin shots
 _velmora_songc|--patches |e.song f.bin shots
 _velmora_songc|--cpp |h.cpp shots
+_velmora_songc|--from-midi g.mid --channel-map |
+_velmora_songc|--from-midi g.mid --program-map |
+_velmora_songc|--from-midi g.mid --drum-map |
+_velmora_songc|--from-midi g.mid --drum-program |
 _velmora_songc||e.song f.bin shots
 _velmora_songc|--dec|--decompile
 TABLE

@@ -174,6 +174,33 @@ TEST(Compressor, ModeChangeResetsGainsButKeepsTheLookaheadLine) {
     EXPECT_EQ(c->gainLeft, 0.5f);
 }
 
+// The first setup after the initial state starts from unity gain in every
+// mode: a signal well below the threshold comes out as it went in, one frame
+// late, from the first frame on (no fade in from the zero gains).
+TEST(Compressor, FirstSetupStartsAtUnityGainInEveryMode) {
+    for (const ModeCase& m : {ModeCase{1, 0, false}, ModeCase{2, 0, false}, ModeCase{1, 1, false},
+                              ModeCase{2, 1, false}}) {
+        CompressorBytes b;
+        b.mode = m.mode;
+        b.stereo = m.stereo;
+        b.threshold = 128;  // T = 8
+        b.attack = 64;
+        b.release = 64;
+        auto c = makeCompressor(b);
+        constexpr size_t kTenMs = 441;
+        std::vector<float> frames(2 * kTenMs);
+        for (size_t i = 0; i < frames.size(); ++i)
+            frames[i] = 0.5f * std::sin(0.05f * static_cast<float>(i / 2) + (i % 2 ? 1.0f : 0.0f));
+        const std::vector<float> input = frames;
+        run(*c, frames);
+        for (size_t i = 2; i < frames.size(); ++i)
+            ASSERT_NEAR(frames[i], input[i - 2], 1e-6f)
+                << "mode " << m.mode << " stereo " << m.stereo << " sample " << i;
+        EXPECT_EQ(c->gainLeft, 1.0f);
+        EXPECT_EQ(c->gainRight, 1.0f);
+    }
+}
+
 TEST(Compressor, InitialStateOutputsSilence) {
     dsp::setSampleRate(44100);
     auto c = std::make_unique<Compressor>();

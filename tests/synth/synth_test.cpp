@@ -295,6 +295,49 @@ TEST(Synth, ChannelStripFollowsItsParametersFromBlockToBlock) {
     EXPECT_NEAR(back, full, full * 0.05f);
 }
 
+// A compressor, master or channel, in any mode and set up for the first time
+// (the channel's at its first note, here 5 s in) passes a note's first 10 ms at
+// unity gain: a quiet sine far below the threshold sounds as it does with the
+// compressor off, instead of fading in from silence.
+TEST(Synth, CompressorsPassTheFirstNoteAtUnityGainInEveryMode) {
+    struct Mode {
+        uint8_t mode, stereo;
+    };
+    const Mode modes[] = {{1, 0}, {2, 0}, {1, 1}, {2, 1}};
+    auto firstTenMs = [](const PatchBuilder& patch, const GlobalBytes& globals) {
+        SynthFixture f({patch});
+        f.synth->setGlobals(globals.bytes.data());
+        f.render(5 * 44100);
+        f.send({0x90, 69, 100});
+        const std::vector<float> out = f.render(441);
+        double sum = 0.0;
+        for (float v : out) sum += double(v) * v;
+        return std::sqrt(sum / double(out.size()));
+    };
+    const PatchBuilder plain = PatchBuilder().channel(channelparam::kOutputLevel, 40);
+    const double reference = firstTenMs(plain, GlobalBytes());
+    ASSERT_GT(reference, 0.01);
+    constexpr int kMaster = GlobalParams::kCompressor;
+    for (const Mode& m : modes) {
+        PatchBuilder channel = plain;
+        channel.channel(channelparam::kCompressor, m.mode)
+            .channel(channelparam::kCompressor + 1, m.stereo)
+            .channel(channelparam::kCompressor + 4, 127)  // threshold far above the sine
+            .channel(channelparam::kCompressor + 6, 64)
+            .channel(channelparam::kCompressor + 7, 64);
+        GlobalBytes master;
+        master.set(kMaster, m.mode).set(kMaster + 1, m.stereo).set(kMaster + 4, 127);
+        master.set(kMaster + 6, 64).set(kMaster + 7, 64);
+        const double viaChannel = firstTenMs(channel, GlobalBytes());
+        const double viaMaster = firstTenMs(plain, master);
+        // 1 dB: the lookahead's one frame of delay is all that may differ.
+        EXPECT_NEAR(20.0 * std::log10(viaChannel / reference), 0.0, 1.0)
+            << "channel compressor mode " << int(m.mode) << " stereo " << int(m.stereo);
+        EXPECT_NEAR(20.0 * std::log10(viaMaster / reference), 0.0, 1.0)
+            << "master compressor mode " << int(m.mode) << " stereo " << int(m.stereo);
+    }
+}
+
 TEST(Synth, OutputIsTheSameWhateverTheCallSizesAndLayout) {
     SynthFixture whole(testPatches()), pieces(testPatches()), planar(testPatches());
     for (SynthFixture* f : {&whole, &pieces, &planar}) f->send({0x90, 60, 100, 67, 80});

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/cli/seconds_text.h"
-#include "version/version.h"
 #include "platform/audio_out.h"
+#include "version/version.h"
 
 namespace velmora {
 
@@ -328,6 +328,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (secondsOption->count() > 0) options.seconds = seconds;
     if (exportSong->count() > 0) options.exportSongPath = exportSongPath;
     if (app.count("--song") > 0) options.songPath = songPath;
+    if (patches->count() > 0 && patchesPath.empty()) {
+        return failure("--patches: an empty file name (give a song)");
+    }
     if (patches->count() > 0) options.patchesPath = patchesPath;
     if (seedOption->count() > 0) options.seed = seed;
     if (video->count() > 0) options.videoPath = videoPath;

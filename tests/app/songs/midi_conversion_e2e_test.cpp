@@ -68,11 +68,14 @@ TEST_F(MidiConversionExecutable, SongsThroughAMidiFileKeepTheirNoteEvents) {
             << read("stderr");
         EXPECT_EQ(read("stderr"), "");
         // As written: the file is ours, not a General MIDI file. Nothing is dropped;
-        // the only warnings may be notes the song itself leaves sounding at its end.
+        // the only warnings may be notes the song itself leaves sounding at its end
+        // and the song's own bends, kept and not played.
         ASSERT_EQ(songc({"--from-midi", at("song.mid"), "--as-is", "--quiet", c.patches, c.patches.empty() ? "" : quoted(c.song), "-o", at("back.song")}), 0)
             << read("stderr");
         for (const std::string& line : lines("stderr")) {
-            EXPECT_NE(line.find("left hanging (no note-off)"), std::string::npos) << line;
+            const bool expected = line.find("left hanging (no note-off)") != std::string::npos ||
+                                  line.find("kept as bend lines") != std::string::npos;
+            EXPECT_TRUE(expected) << line;
         }
         const std::string original = events(quoted(c.song));
         EXPECT_GT(original.size(), 40u);
@@ -194,6 +197,15 @@ TEST_F(MidiConversionExecutable, BadFilesAndCommandLinesEndWithStatusTwo) {
          "--channel-map: \"17=1\": a MIDI channel must be 1 to 16"},
         {{"--from-midi", mid, "--drum-map", "36", "-o", out}, "expected FROM=TO"},
         {{"--from-midi", mid, "--drum-program", "128", "-o", out}, "--drum-program"},
+        // Options given empty are refused, each alike, and the number syntax is the maps'.
+        {{"--from-midi", mid, "--channel-map", "''", "-o", out}, "--channel-map: an empty map"},
+        {{"--from-midi", mid, "--program-map", "''", "-o", out}, "--program-map: an empty map"},
+        {{"--from-midi", mid, "--drum-map", "''", "-o", out}, "--drum-map: an empty map"},
+        {{"--from-midi", mid, "--patches", "''", "-o", out}, "--patches: an empty file name"},
+        {{"--from-midi", mid, "--drum-program", "0x10", "-o", out},
+         "--drum-program: \"0x10\": the kit's program must be 0 to 127"},
+        {{"--from-midi", mid, "--program-map", "1=0,1=5", "-o", out},
+         "\"1=5\": a General MIDI program 1 is mapped already, by \"1=0\""},
         {{"--to-midi", song, "--as-is", "-o", out}, "requires"},
         {{"--from-midi", mid, "--patches", mid, "-o", out},
          "this is a Standard MIDI File, not a song"},

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,70 @@ TEST_F(SongExamples, EveryDocumentedSongCompilesAndSounds) {
         EXPECT_GT(peak, 1000) << "silent";
         EXPECT_LT(peak, 32600) << "clipped";
     }
+}
+
+// The frequency of a periodic stretch of a signal: the shortest lag between those
+// of maxHz and minHz whose autocorrelation peak reaches 90 % of the highest (the
+// multiples of the period peak as high), refined by a parabola.
+double pitchOf(const std::vector<float>& mono, size_t from, size_t count, double minHz,
+               double maxHz) {
+    const size_t shortest = static_cast<size_t>(44100.0 / maxHz);
+    const size_t longest = static_cast<size_t>(44100.0 / minHz) + 1;
+    std::vector<double> correlation(longest + 2, 0.0);
+    for (size_t lag = shortest - 1; lag <= longest + 1; ++lag) {
+        for (size_t i = from; i < from + count; ++i)
+            correlation[lag] += double(mono[i]) * double(mono[i + lag]);
+    }
+    double highest = 0.0;
+    for (size_t lag = shortest; lag <= longest; ++lag)
+        highest = std::max(highest, correlation[lag]);
+    size_t best = shortest;
+    for (size_t lag = shortest; lag <= longest; ++lag) {
+        const bool peak =
+            correlation[lag] >= correlation[lag - 1] && correlation[lag] >= correlation[lag + 1];
+        if (peak && correlation[lag] >= 0.9 * highest) {
+            best = lag;
+            break;
+        }
+    }
+    const double a = correlation[best - 1], b = correlation[best], c = correlation[best + 1];
+    const double offset = 0.5 * (a - c) / (a - 2.0 * b + c);
+    return 44100.0 / (double(best) + offset);
+}
+
+// The left channel of a 16-bit WAV as floats.
+std::vector<float> leftOf(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) return {};
+    std::vector<float> frames(static_cast<size_t>(info.frames * info.channels));
+    sf_read_float(file, frames.data(), static_cast<sf_count_t>(frames.size()));
+    sf_close(file);
+    std::vector<float> left;
+    for (size_t i = 0; i < frames.size(); i += static_cast<size_t>(info.channels))
+        left.push_back(frames[i]);
+    return left;
+}
+
+// The octave rule as the format reference states it: its first example plays
+// note 60 at transpose 76, which must sound as middle C, 261.63 Hz (an octave
+// off would be 130.8 or 523.3).
+TEST_F(SongExamples, TheFirstExamplePlaysMiddleCAtItsPitch) {
+    const fs::path source = std::getenv("VELMORA_SOURCE_DIR");
+    const std::vector<Example> examples = songBlocks(source / "docs/song-format.md");
+    ASSERT_FALSE(examples.empty());
+    ASSERT_NE(examples[0].text.find("hit 1:1:0 60 100 120"), std::string::npos)
+        << "the first example no longer starts with middle C";
+    std::ofstream(path("first.song")) << examples[0].text;
+    ASSERT_EQ(
+        run("--song '" + path("first.song") + "' --wav '" + path("first.wav") + "' --seconds 1"), 0)
+        << read("stderr");
+    const std::vector<float> left = leftOf(path("first.wav"));
+    ASSERT_GT(left.size(), 44100u / 2);
+    // 50..350 ms: the first note, held (it is released at 469 ms).
+    const double hz = pitchOf(left, 2205, 13230, 80.0, 1000.0);
+    const double cents = 1200.0 * std::log2(hz / 261.6256);
+    EXPECT_NEAR(cents, 0.0, 5.0) << hz << " Hz";
 }
 
 // scripts/solo-song keeps the named programs and silences every other one, even

@@ -76,6 +76,11 @@ TEST_F(SongModesExecutable, BadSongFilesEndWithStatus2AndAMessage) {
          "utf16.song: this is UTF-16 text (little-endian); song sources are UTF-8"},
         {"--song '" + path("plain.song") + "' --patches '" + path("plain.song") + "' --events",
          "--patches applies to a MIDI file, and this is a song"},
+        {"--song '" + path("cut.mid") + "' --patches '' --events",
+         "--patches: an empty file name (give a song)"},
+        // Bytes that are no song are refused as such, not as a song that --patches missed.
+        {"--song '" + path("cut.bin") + "' --patches '" + path("plain.song") + "' --events",
+         "cut.bin: bad song image at byte 4"},
         {"--song '" + path("missing") + "' --export-song '" + path("x.bin") + "'",
          "cannot be opened"},
     };
