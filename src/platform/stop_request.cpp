@@ -1,7 +1,7 @@
 // The message of an output job stopped on request, the same on every OS.
-#include <cstdio>
-
 #include "platform/stop_request.h"
+
+#include <cstdio>
 
 namespace velmora {
 

@@ -2,8 +2,8 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -235,14 +235,13 @@ TEST_F(OutputFileTest, AFullDiskIsReportedAndTheTargetKept) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "disk"), fs::directory_iterator()), 1);
 }
 
-
 TEST(DeviceNames, TheNamesWindowsKeepsForDevicesAreKnownInAnyCaseAndWithAnyExtension) {
     for (const char* name : {"con", "CON.wav", "Nul.tar.gz", "prn", "aux ", "aux.", "com1",
                              "COM9.mkv", "lpt1", "Lpt9.png"}) {
         EXPECT_TRUE(files::isReservedDeviceName(name)) << name;
     }
-    for (const char* name : {"com0", "com10", "lpt", "console.wav", "xcon", "con_x.wav", "auxi",
-                             ".con", ""}) {
+    for (const char* name :
+         {"com0", "com10", "lpt", "console.wav", "xcon", "con_x.wav", "auxi", ".con", ""}) {
         EXPECT_FALSE(files::isReservedDeviceName(name)) << name;
     }
 }

@@ -93,8 +93,9 @@ bool mayFollow(const std::string& link, const struct stat& linkInfo, std::string
     struct stat folder {};
     if (::stat(folderOf(link).c_str(), &folder) != 0 || !sharedFolder(folder)) return true;
     if (linkInfo.st_uid == ::geteuid() || linkInfo.st_uid == folder.st_uid) return true;
-    *why = "it is a link made by another user in a folder open to all (sticky), "
-           "which is not followed";
+    *why =
+        "it is a link made by another user in a folder open to all (sticky), "
+        "which is not followed";
     return false;
 }
 
@@ -109,8 +110,8 @@ bool linksMayBeFollowed(const std::string& path, std::string* why) {
         const ssize_t length = ::readlink(current.c_str(), destination, sizeof destination - 1);
         if (length < 0) return true;  // resolving it says what is wrong
         destination[length] = '\0';
-        current = destination[0] == '/' ? std::string(destination)
-                                        : besideTarget(current, destination);
+        current =
+            destination[0] == '/' ? std::string(destination) : besideTarget(current, destination);
     }
     return true;
 }

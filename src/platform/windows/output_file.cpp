@@ -67,7 +67,8 @@ std::string refusedName(const std::string& path) {
     }
     const std::string name = nameOf(path);
     if (isReservedDeviceName(name)) {
-        return "\"" + name + "\" is a name Windows keeps for a device, in any folder and with "
+        return "\"" + name +
+               "\" is a name Windows keeps for a device, in any folder and with "
                "any extension; choose another name";
     }
     return "";

@@ -2,9 +2,10 @@
 // nobody (a writer keeps its handle open, which makes an exclusive open fail).
 // Each is judged and deleted through the same handle, so the file judged is the
 // file that goes.
+#include "platform/stale_temporaries.h"
+
 #include <windows.h>
 
-#include "platform/stale_temporaries.h"
 #include "platform/windows/wide_text.h"
 
 namespace velmora {
