@@ -117,24 +117,27 @@ TEST_F(WindowsFiles, StaleTemporariesOfTheSameTargetGo) {
 // before any work (they would fail only at the final rename).
 TEST_F(WindowsFiles, NamesWindowsKeepsAreRefusedBeforeAnyByte) {
     struct Case {
-        std::wstring name;
+        std::string target;
         std::string says;
     };
+    const std::string device = "keeps for a device";
     const Case cases[] = {
-        {L"con.wav", "keeps for a device"},
-        {L"nul", "keeps for a device"},
-        {L"LPT1", "keeps for a device"},
-        {L"con.mkv", "keeps for a device"},
-        {L"Aux", "keeps for a device"},
-        {L"prn.png", "keeps for a device"},
-        {L"com1", "keeps for a device"},
-        {L"com9.tar.gz", "keeps for a device"},
-        {L"a:b.wav", "colon"},
+        {path(L"con.wav"), device},
+        {path(L"nul"), device},
+        {path(L"LPT1"), device},
+        {path(L"con.mkv"), device},
+        {path(L"Aux"), device},
+        {path(L"prn.png"), device},
+        {path(L"com1"), device},
+        {path(L"com9.tar.gz"), device},
+        {narrow(folder_.wstring()) + "\\a:b.wav", "colon"},
+        // Drive A:'s current folder, where no colon in a name was meant.
+        {"a:b.wav", "current folder of drive a:"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(OutputFile::open(path(c.name), &error)) << narrow(c.name);
-        EXPECT_NE(error.find(c.says), std::string::npos) << narrow(c.name) << ": " << error;
+        EXPECT_FALSE(OutputFile::open(c.target, &error)) << c.target;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.target << ": " << error;
     }
     EXPECT_EQ(entries(), 0);
     // Names that only look alike are files, and a drive's colon is fine.

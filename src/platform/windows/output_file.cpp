@@ -45,13 +45,13 @@ size_t lastSeparator(const std::string& path) {
     return path.find_last_of("/\\");
 }
 
-// What is left of a path once its long-path prefix and drive are taken off.
-std::string withoutDrive(const std::string& path) {
+// A path's long-path prefix and drive taken off; whether it had a drive.
+std::string withoutDrive(const std::string& path, bool* hadDrive) {
     std::string rest = path;
     if (rest.rfind("\\\\?\\", 0) == 0 || rest.rfind("//?/", 0) == 0) rest.erase(0, 4);
-    if (rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':') {
-        rest.erase(0, 2);
-    }
+    *hadDrive =
+        rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':';
+    if (*hadDrive) rest.erase(0, 2);
     return rest;
 }
 
@@ -61,9 +61,20 @@ std::string withoutDrive(const std::string& path) {
 
 std::string refusedName(const std::string& path) {
     // Anywhere but after a drive letter a colon names a stream inside another file.
-    if (withoutDrive(path).find(':') != std::string::npos) {
-        return "a colon belongs only after a drive letter (\"C:\"); in a file name Windows "
+    bool hadDrive = false;
+    const std::string rest = withoutDrive(path, &hadDrive);
+    if (rest.find(':') != std::string::npos) {
+        return "a colon belongs only after a drive letter (\"C:\\\"); in a file name Windows "
                "takes it for a part of another file";
+    }
+    // "a:b.wav" is b.wav in drive A:'s current folder, which is almost never what
+    // was meant by a colon in a name.
+    if (hadDrive && !rest.empty() && rest[0] != '\\' && rest[0] != '/') {
+        const std::string drive = path.substr(path.size() - rest.size() - 2, 2);
+        return "it names \"" + rest + "\" in the current folder of drive " + drive +
+               ", not a name with a colon, which Windows does not allow; give the folder "
+               "after the drive (\"" +
+               drive + "\\" + rest + "\") or leave the colon out";
     }
     const std::string name = nameOf(path);
     if (isReservedDeviceName(name)) {
