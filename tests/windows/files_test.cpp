@@ -68,13 +68,13 @@ TEST_F(WindowsFiles, CommitReplacesTheTargetAndLeavesNothingElse) {
 }
 
 // A writer given the temporary file by name opens it as the C library's "wb"
-// does, which Windows (though not Wine) refuses on a hidden file: it is shown.
+// does, which Windows refuses on a hidden file (Wine does not, and shows every
+// file whose name starts with a dot as hidden, so only the open is checked here).
 TEST_F(WindowsFiles, AnExternalWriterCanTruncateTheTemporaryFile) {
     std::string error;
     auto out = OutputFile::open(path(L"video.mkv"), &error);
     ASSERT_TRUE(out) << error;
     const std::wstring temporary = widen(out->pathForWriter());
-    EXPECT_EQ(GetFileAttributesW(temporary.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     std::FILE* writer = _wfopen(temporary.c_str(), L"wb");
     ASSERT_NE(writer, nullptr);
     std::fputs("encoded", writer);
