@@ -33,7 +33,10 @@ bool writeFile(const std::string& path, const std::string& bytes, bool text) {
         std::fwrite(bytes.data(), 1, bytes.size(), stdout);
         return velmora::finishStandardOutput(kProgram, 0) == 0;
     }
-    if (velmora::writeFileAtomically(path, bytes.data(), bytes.size(), &error)) return true;
+    if (velmora::writeFileUnlessStopped(kProgram, "writing", path, bytes.data(), bytes.size(),
+                                        &error)) {
+        return true;
+    }
     std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
     return false;
 }

@@ -10,14 +10,17 @@
 //   out->write(data, size, &error) / out->fd() / out->stream() / out->tempPath()
 //   if (!out->commit(&error)) ...                       // report, exit 2
 //
-// An external writer (ffmpeg, say) is given tempPath(): it opens the existing file and
-// truncates it, which is fine. Name the format explicitly (ffmpeg's -f), since the
+// An external writer (ffmpeg, say) is given pathForWriter(): it opens the existing
+// file and truncates it, which is fine. Name the format explicitly (ffmpeg's -f), since the
 // temporary name only ends in the target's extension when the target has one. Call
 // commit() after the writer has exited successfully; when it failed,
 // refusesMoreBytes() tells a full disk from a failure of the writer itself.
 //
 // A temporary file that a run killed outright (SIGKILL) left behind is removed when
 // the same target is opened again, once it is unlocked and old (stale_temporaries.h).
+//
+// The replacement keeps the replaced file's permissions, and its owner where we
+// may give it (as root).
 //
 // While any OutputFile is open, SIGINT, SIGTERM and SIGHUP remove the temporary files
 // and then end the process by the same signal (exit status 128 + N in a shell).
@@ -34,7 +37,11 @@ class OutputFile {
 public:
     // Checks the target and creates the temporary file. Refuses (nullptr, and *error
     // says why) an empty path, an existing path that is not a regular file (a folder,
-    // a device), a read-only file, and a folder that is missing or closed to us.
+    // a device), a read-only file, a file the final rename could not replace, a
+    // folder that is missing or closed to us, and a name the OS reserves for a
+    // device. A link is written through: the file it leads to is replaced, unless
+    // the link is one the kernel would not follow for us (another user's link in
+    // a sticky world-writable folder).
     static std::unique_ptr<OutputFile> open(const std::string& target, std::string* error);
 
     ~OutputFile();  // removes the temporary file unless committed
@@ -64,6 +71,9 @@ public:
     std::FILE* stream();
     const std::string& target() const { return target_; }
     const std::string& tempPath() const { return tempPath_; }
+    // tempPath(), made fit for another program to open and truncate by name (on
+    // Windows a hidden file refuses that, so it is shown from now on).
+    const std::string& pathForWriter();
 
 private:
     OutputFile(std::string target, std::string tempPath, int fd, int slot);
@@ -80,5 +90,11 @@ private:
 // The whole of `bytes` written to `path` through an OutputFile, free space checked.
 bool writeFileAtomically(const std::string& path, const void* bytes, size_t size,
                          std::string* error);
+
+// writeFileAtomically for a program's output mode: a stop request (Ctrl-C) that
+// comes before the commit gives the file up and ends the process, with
+// "PROGRAM: JOB stopped; no file written"; one during the commit ends it after.
+bool writeFileUnlessStopped(const char* program, const char* job, const std::string& path,
+                            const void* bytes, size_t size, std::string* error);
 
 }  // namespace velmora

@@ -29,4 +29,8 @@ private:
 // it at once, and returns the exit status for the case that it comes back.
 int endByStopRequest();
 
+// For a job whose output was given up on a stop request: says so on standard
+// error ("PROGRAM: JOB stopped; no file written") and ends by endByStopRequest().
+int endStoppedOutput(const char* program, const char* job);
+
 }  // namespace velmora

@@ -2,6 +2,7 @@
 #include "platform/output_file.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,9 +14,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../small_file_system.h"
+#include "platform/output_file_calls.h"
 
 namespace velmora {
 namespace {
@@ -230,6 +233,141 @@ TEST_F(OutputFileTest, AFullDiskIsReportedAndTheTargetKept) {
     EXPECT_EQ(read(target), "previous");
     EXPECT_EQ(fs::directory_iterator(folder_ / "disk")->path().filename(), "out.bin");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "disk"), fs::directory_iterator()), 1);
+}
+
+TEST(DeviceNames, TheNamesWindowsKeepsForDevicesAreKnownInAnyCaseAndWithAnyExtension) {
+    for (const char* name : {"con", "CON.wav", "Nul.tar.gz", "prn", "aux ", "aux.", "com1",
+                             "COM9.mkv", "lpt1", "Lpt9.png"}) {
+        EXPECT_TRUE(files::isReservedDeviceName(name)) << name;
+    }
+    for (const char* name :
+         {"com0", "com10", "lpt", "console.wav", "xcon", "con_x.wav", "auxi", ".con", ""}) {
+        EXPECT_FALSE(files::isReservedDeviceName(name)) << name;
+    }
+}
+
+// Names that are devices on Windows are plain files here.
+TEST_F(OutputFileTest, TheNamesWindowsKeepsAreOrdinaryFilesHere) {
+    for (const char* name : {"con.wav", "nul", "AUX", "lpt1.mkv", "com1"}) {
+        std::string error;
+        EXPECT_TRUE(writeFileAtomically(path(name), "x", 1, &error)) << name << ": " << error;
+        EXPECT_EQ(read(path(name)), "x") << name;
+    }
+}
+
+// Two users made by the test (root gives a child process another uid): A plants
+// links and files in a sticky folder open to all, B writes there.
+class TwoUsersTest : public OutputFileTest {
+protected:
+    static constexpr uid_t kUserA = 4101;
+    static constexpr uid_t kUserB = 4102;
+
+    void SetUp() override {
+        OutputFileTest::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two other users";
+        if (asUser(kUserB, [] { return 0; }) != 0) {
+            GTEST_SKIP() << "cannot switch a child process to uid " << kUserB
+                         << " (no CAP_SETUID here)";
+        }
+        fs::create_directory(path("shared"));
+        ::chmod(path("shared").c_str(), 01777);
+        fs::create_directory(path("b_home"));
+        ::chown(path("b_home").c_str(), kUserB, kUserB);
+        ::chmod(path("b_home").c_str(), 0700);
+    }
+
+    // Runs `job` in a child process as `uid` (group `uid`, no others); its exit status.
+    static int asUser(uid_t uid, const std::function<int()>& job) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+                ::setresuid(uid, uid, uid) != 0) {
+                ::_exit(100);
+            }
+            ::_exit(job());
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+    }
+
+    // A file of `owner`'s with `bytes` in it.
+    void ownedFile(const std::string& file, uid_t owner, mode_t mode, const std::string& bytes) {
+        write(file, bytes);
+        ::chown(file.c_str(), owner, owner);
+        ::chmod(file.c_str(), mode);
+    }
+
+    // B writes `target`: 0 when written, 1 when refused saying `says`, 2 otherwise.
+    static int writeAsB(const std::string& target, const std::string& says) {
+        return asUser(kUserB, [&] {
+            std::string error;
+            if (writeFileAtomically(target, "B's new", 7, &error)) return 0;
+            return !says.empty() && error.find(says) != std::string::npos ? 1 : 2;
+        });
+    }
+};
+
+// The kernel follows a link in a sticky world-writable folder only for the link's
+// owner or when the folder's owner made it; so do we, and otherwise write nothing.
+TEST_F(TwoUsersTest, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+    struct Case {
+        const char* who;
+        uid_t linkOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"another user", kUserA, false},
+        {"the writer", kUserB, true},
+        {"the folder's owner", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        const std::string secret = path("b_home/secret.wav");
+        ownedFile(secret, kUserB, 0600, "B's own");
+        const std::string link = path("shared/out.wav");
+        fs::remove(link);
+        fs::create_symlink(secret, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+
+        EXPECT_EQ(writeAsB(link, "link made by another user"), c.followed ? 0 : 1);
+        EXPECT_EQ(read(secret), c.followed ? "B's new" : "B's own");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(std::distance(fs::directory_iterator(path("b_home")), {}), 1);
+    }
+}
+
+// In a sticky folder only a file's owner may rename over it: another user's file
+// there is refused before any work, with nothing left behind.
+TEST_F(TwoUsersTest, AFileTheRenameCouldNotReplaceIsRefusedBeforeAnyWork) {
+    struct Case {
+        const char* name;
+        uid_t owner;
+        bool replaced;
+    };
+    const Case cases[] = {{"a.wav", kUserA, false}, {"b.wav", kUserB, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = path("shared/" + std::string(c.name));
+        ownedFile(target, c.owner, 0666, "before");
+        EXPECT_EQ(writeAsB(target, "belongs to another user"), c.replaced ? 0 : 1);
+        EXPECT_EQ(read(target), c.replaced ? "B's new" : "before");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(path("shared")), {}), 2);
+}
+
+// As sed -i does: root replacing a user's file leaves it that user's, mode and all.
+TEST_F(TwoUsersTest, RootReplacingAUsersFileKeepsItsOwnerAndMode) {
+    const std::string target = path("b_home/notes.song");
+    ownedFile(target, kUserB, 0640, "before");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "after", 5, &error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kUserB);
+    EXPECT_EQ(info.st_gid, kUserB);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(asUser(kUserB, [&] { return read(target) == "after" ? 0 : 1; }), 0);
 }
 
 }  // namespace

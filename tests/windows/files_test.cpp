@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,12 +54,99 @@ TEST_F(WindowsFiles, CommitReplacesTheTargetAndLeavesNothingElse) {
     auto out = OutputFile::open(path(L"out\u00e9.bin"), &error);
     ASSERT_TRUE(out) << error;
     ASSERT_TRUE(out->write("new", 3, &error)) << error;
-    // Until the commit the target is what it was, and the bytes wait beside it.
+    // Until the commit the target is what it was, and the bytes wait beside it in
+    // a hidden file.
     EXPECT_EQ(contents(L"out\u00e9.bin"), "old contents");
     EXPECT_EQ(entries(), 2);
+    EXPECT_NE(GetFileAttributesW(widen(out->tempPath()).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
     ASSERT_TRUE(out->commit(&error)) << error;
     EXPECT_EQ(contents(L"out\u00e9.bin"), "new");
     EXPECT_EQ(entries(), 1);
+    // The file in place is not hidden.
+    const DWORD attributes = GetFileAttributesW((folder_ / L"out\u00e9.bin").c_str());
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A writer given the temporary file by name opens it as the C library's "wb"
+// does, which Windows refuses on a hidden file (Wine does not, and shows every
+// file whose name starts with a dot as hidden, so only the open is checked here).
+TEST_F(WindowsFiles, AnExternalWriterCanTruncateTheTemporaryFile) {
+    std::string error;
+    auto out = OutputFile::open(path(L"video.mkv"), &error);
+    ASSERT_TRUE(out) << error;
+    const std::wstring temporary = widen(out->pathForWriter());
+    std::FILE* writer = _wfopen(temporary.c_str(), L"wb");
+    ASSERT_NE(writer, nullptr);
+    std::fputs("encoded", writer);
+    std::fclose(writer);
+    ASSERT_TRUE(out->commit(&error)) << error;
+    EXPECT_EQ(contents(L"video.mkv"), "encoded");
+}
+
+// A killed run's hidden file for the same target goes when the target is written
+// again; one still open, one recent or another target's stays.
+TEST_F(WindowsFiles, StaleTemporariesOfTheSameTargetGo) {
+    struct Entry {
+        std::wstring name;
+        bool old;
+        bool gone;
+    };
+    const Entry cases[] = {
+        {L".song.bin-k3x9qa.bin", true, true},   {L".song.bin-k3x9qb.bin", false, false},
+        {L".song.bin-k3x9qc.bin", true, false},  // held open below
+        {L".other.bin-k3x9qa.bin", true, false}, {L"song.bin-k3x9qd.bin", true, false},
+    };
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const Entry& e : cases) {
+        { std::ofstream(folder_ / e.name, std::ios::binary) << "left"; }
+        if (e.old) fs::last_write_time(folder_ / e.name, longAgo);
+    }
+    // As a running writer holds its file.
+    HANDLE held = CreateFileW((folder_ / L".song.bin-k3x9qc.bin").c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(path(L"song.bin"), "new", 3, &error)) << error;
+    CloseHandle(held);
+    for (const Entry& e : cases) {
+        EXPECT_EQ(fs::exists(folder_ / e.name), !e.gone) << narrow(e.name);
+    }
+    EXPECT_EQ(contents(L"song.bin"), "new");
+}
+
+// Names Windows keeps for devices, and a colon that is no drive's, are refused
+// before any work (they would fail only at the final rename).
+TEST_F(WindowsFiles, NamesWindowsKeepsAreRefusedBeforeAnyByte) {
+    struct Case {
+        std::string target;
+        std::string says;
+    };
+    const std::string device = "keeps for a device";
+    const Case cases[] = {
+        {path(L"con.wav"), device},
+        {path(L"nul"), device},
+        {path(L"LPT1"), device},
+        {path(L"con.mkv"), device},
+        {path(L"Aux"), device},
+        {path(L"prn.png"), device},
+        {path(L"com1"), device},
+        {path(L"com9.tar.gz"), device},
+        {narrow(folder_.wstring()) + "\\a:b.wav", "colon"},
+        // Drive A:'s current folder, where no colon in a name was meant.
+        {"a:b.wav", "current folder of drive a:"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(OutputFile::open(c.target, &error)) << c.target;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.target << ": " << error;
+    }
+    EXPECT_EQ(entries(), 0);
+    // Names that only look alike are files, and a drive's colon is fine.
+    std::string error;
+    EXPECT_TRUE(writeFileAtomically(path(L"console.wav"), "x", 1, &error)) << error;
+    EXPECT_TRUE(writeFileAtomically(path(L"com10"), "x", 1, &error)) << error;
+    EXPECT_EQ(entries(), 2);
 }
 
 TEST_F(WindowsFiles, AnOutputGivenUpLeavesTheTargetAndNoTemporaryFile) {

@@ -13,6 +13,7 @@
 #include "app/cli/seconds_text.h"
 #include "app/songs/song_choice.h"
 #include "music/music.h"
+#include "platform/stop_request.h"
 #include "render/show.h"
 #include "sync/sync_uniforms.h"
 #include "render/uniform_feed.h"
@@ -41,6 +42,9 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     }
     // The output is checked and opened before any rendering, so a bad --out costs nothing.
     std::string error;
+    // Ours first, so that the output file's handler, which removes the temporary
+    // file, hands a stop request on to it.
+    catchStopRequests();
     auto out = OutputFile::open(request.outPath, &error);
     if (!out) return fail(2, error);
 
@@ -54,6 +58,10 @@ int renderFrame(const FrameRequest& request, const SceneBuilder& build) {
     if (pastTheEnd) {
         std::fprintf(stderr, "velmora: %s is past the end of the show; the picture is empty\n",
                      formatSeconds(request.showSeconds).c_str());
+    }
+    if (stopRequested()) {
+        out->discard();
+        return endStoppedOutput("velmora", "frame render");
     }
     if (!writePng(*out, request.width, request.height, pixels, &error)) return fail(2, error);
     return 0;

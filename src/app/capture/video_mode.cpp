@@ -164,7 +164,7 @@ int runVideo(const Options& options) {
     if (!show) return fail(kExitEnvironment, error);
 
     settings.outputFd = output->fd();
-    settings.outputPath = output->tempPath();
+    settings.outputPath = output->pathForWriter();
     auto encoder = FfmpegEncoder::start(
         settings, std::move(samples), [] { return stopRequested(); }, &error);
     if (!encoder) return fail(kExitEnvironment, error);

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/exit_status.h"
 #include "platform/output_file.h"
+#include "platform/stop_request.h"
 #include "synth/lfo_seed.h"
 
 namespace velmora {
@@ -72,6 +73,9 @@ int runWav(const Options& options) {
     const uint64_t bytes = kWavHeaderBytes + frames * kBytesPerFrame;
 
     const std::string& path = *options.wavPath;
+    // Ours first, so that the output file's handler, which removes the temporary
+    // file, hands a stop request on to it.
+    catchStopRequests();
     auto out = OutputFile::open(path, &error);
     if (!out || !out->ensureRoom(bytes, &error)) return fail(error);
     std::FILE* file = out->stream();
@@ -91,8 +95,12 @@ int runWav(const Options& options) {
     const uint64_t written =
         renderSoundtrack(music.player(), length, [&](const int16_t* samples, uint32_t count) {
             writeFailed = !writePcm16LittleEndian(file, samples, size_t{count} * 2);
-            return !writeFailed;
+            return !writeFailed && !stopRequested();
         });
+    if (stopRequested()) {
+        out->discard();
+        return endStoppedOutput("velmora", "wav render");
+    }
     // The header names the frames that were asked for; a render that ended
     // elsewhere gets the header of what it gave.
     if (!writeFailed && written != frames) {

@@ -52,7 +52,8 @@ int runExportSong(const Options& options) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 2;
     }
-    if (!writeFileAtomically(*options.exportSongPath, image->data(), image->size(), &error)) {
+    if (!writeFileUnlessStopped("velmora", "export", *options.exportSongPath, image->data(),
+                                image->size(), &error)) {
         std::fprintf(stderr, "velmora: %s\n", error.c_str());
         return 2;
     }

@@ -1,114 +1,60 @@
-// Input files: one checked handle from open to the last byte, so that what was
-// checked is what is read.
-#include "platform/input_file.h"
-
+// The input file's calls on Windows: a wide-path handle that also opens folders
+// (so that a folder is named as one), its type and size, and ReadFile.
 #include <windows.h>
 
+#include <algorithm>
+
+#include "platform/input_file_calls.h"
 #include "platform/windows/wide_text.h"
 
-namespace velmora {
-namespace {
+namespace velmora::files {
 
-// Closes the handle however reading ends.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    HANDLE get() const { return handle_; }
+InputHandle openInput(const std::string& path, bool* missing, std::string* why) {
+    // Folders open only with backup semantics.
+    const HANDLE file = CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return reinterpret_cast<InputHandle>(file);
+    const DWORD code = GetLastError();
+    *missing = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+    *why = windowsErrorText(code);
+    return kNoInput;
+}
 
-private:
-    HANDLE handle_;
-};
-
-}  // namespace
-
-std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, uint64_t maxBytes,
-                                                  const char* kind, std::string& error) {
-    // Folders open only with backup semantics; that way a folder is named as one.
-    const FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        error = path + ": cannot be opened: " + windowsErrorText(GetLastError());
-        return std::nullopt;
-    }
+bool inputFacts(InputHandle input, InputKind* kind, uint64_t* size, std::string* why) {
+    const HANDLE file = reinterpret_cast<HANDLE>(input);
     BY_HANDLE_FILE_INFORMATION info{};
-    const bool isFolder = GetFileInformationByHandle(file.get(), &info) != 0 &&
-                          (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    if (isFolder || GetFileType(file.get()) != FILE_TYPE_DISK) {
-        error =
-            path + (isFolder ? ": is a directory" : ": is not a regular file") + ", not a " + kind;
-        return std::nullopt;
+    if (GetFileInformationByHandle(file, &info) != 0 &&
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        *kind = InputKind::kFolder;
+        return true;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        *kind = InputKind::kOther;
+        return true;
     }
     LARGE_INTEGER fileSize;
-    if (!GetFileSizeEx(file.get(), &fileSize)) {
-        error = path + ": cannot be read: " + windowsErrorText(GetLastError());
-        return std::nullopt;
+    if (!GetFileSizeEx(file, &fileSize)) {
+        *why = windowsErrorText(GetLastError());
+        return false;
     }
-    const uint64_t size = static_cast<uint64_t>(fileSize.QuadPart);
-    if (size > maxBytes) {
-        error = path + ": the file holds " + std::to_string(size) + " bytes; a " + kind +
-                " holds at most " + std::to_string(maxBytes >> 20) + " MiB";
-        return std::nullopt;
-    }
-    // One byte more than the size seen, so that a file that grows meanwhile is
-    // noticed rather than cut.
-    std::vector<uint8_t> bytes(static_cast<size_t>(size) + 1);
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const DWORD ask = static_cast<DWORD>(std::min<size_t>(bytes.size() - filled, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, ask, &got, nullptr)) {
-            error = path + ": cannot be read: " + windowsErrorText(GetLastError());
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        filled += got;
-    }
-    if (filled > size) {
-        error = path + ": the file changed while it was read";
-        return std::nullopt;
-    }
-    bytes.resize(filled);
-    return bytes;
+    *kind = InputKind::kRegular;
+    *size = static_cast<uint64_t>(fileSize.QuadPart);
+    return true;
 }
 
-bool readRegularFile(const std::string& path, std::string* text, std::string* why) {
-    const FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                      nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        const DWORD code = GetLastError();
-        *why = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
-                   ? "no such file"
-                   : windowsErrorText(code);
-        return false;
+long readInput(InputHandle input, void* data, size_t size, std::string* why) {
+    const DWORD ask = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(input), data, ask, &got, nullptr)) {
+        *why = windowsErrorText(GetLastError());
+        return -1;
     }
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (GetFileInformationByHandle(file.get(), &info) != 0 &&
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        *why = "is a folder, not a file";
-        return false;
-    }
-    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-        *why = "is not a regular file";
-        return false;
-    }
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) {
-            *why = windowsErrorText(GetLastError());
-            return false;
-        }
-        if (got == 0) return true;
-        text->append(buffer, got);
-    }
+    return static_cast<long>(got);
 }
 
-}  // namespace velmora
+void closeInput(InputHandle input) {
+    CloseHandle(reinterpret_cast<HANDLE>(input));
+}
+
+}  // namespace velmora::files

@@ -1,19 +1,20 @@
-// Atomic file output on Windows: a temporary file beside the target, moved over
-// it with MoveFileExW once complete and flushed to disk.
-#include "platform/output_file.h"
-
+// The output file's calls on Windows: wide-character paths, the names Windows
+// keeps for devices refused, a hidden temporary file moved into place with
+// MoveFileExW, and removal of temporary files on the console's stop events.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 
+#include "platform/output_file_calls.h"
 #include "platform/windows/wide_text.h"
 
-namespace velmora {
+namespace velmora::files {
 
 // ---------------------------------------------------------------------------
 // Removal on Ctrl-C, Ctrl-Break, the console window closing, logoff and
@@ -40,33 +41,68 @@ BOOL WINAPI removeTemporaryFiles(DWORD) {
     return FALSE;
 }
 
-int registerTemporaryFile(const std::wstring& path) {
-    std::call_once(handlerInstalled, [] { SetConsoleCtrlHandler(removeTemporaryFiles, TRUE); });
-    std::lock_guard<std::mutex> guard(slotMutex);
-    for (int i = 0; i < kSlotCount; ++i) {
-        if (slotInUse[i]) continue;
-        slotPaths[i] = path;
-        slotInUse[i] = true;
-        return i;
-    }
-    return -1;
-}
-
-void unregisterTemporaryFile(int slot) {
-    if (slot < 0) return;
-    std::lock_guard<std::mutex> guard(slotMutex);
-    slotInUse[slot] = false;
-}
-
-// ---------------------------------------------------------------------------
-// Checks of the target.
-
-std::string quoted(const std::string& path) {
-    return "\"" + path + "\"";
-}
-
 size_t lastSeparator(const std::string& path) {
     return path.find_last_of("/\\");
+}
+
+// A path's long-path prefix and drive taken off; whether it had a drive.
+std::string withoutDrive(const std::string& path, bool* hadDrive) {
+    std::string rest = path;
+    if (rest.rfind("\\\\?\\", 0) == 0 || rest.rfind("//?/", 0) == 0) rest.erase(0, 4);
+    *hadDrive =
+        rest.size() >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) && rest[1] == ':';
+    if (*hadDrive) rest.erase(0, 2);
+    return rest;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+std::string refusedName(const std::string& path) {
+    // Anywhere but after a drive letter a colon names a stream inside another file.
+    bool hadDrive = false;
+    const std::string rest = withoutDrive(path, &hadDrive);
+    if (rest.find(':') != std::string::npos) {
+        return "a colon belongs only after a drive letter (\"C:\\\"); in a file name Windows "
+               "takes it for a part of another file";
+    }
+    // "a:b.wav" is b.wav in drive A:'s current folder, which is almost never what
+    // was meant by a colon in a name.
+    if (hadDrive && !rest.empty() && rest[0] != '\\' && rest[0] != '/') {
+        const std::string drive = path.substr(path.size() - rest.size() - 2, 2);
+        return "it names \"" + rest + "\" in the current folder of drive " + drive +
+               ", not a name with a colon, which Windows does not allow; give the folder "
+               "after the drive (\"" +
+               drive + "\\" + rest + "\") or leave the colon out";
+    }
+    const std::string name = nameOf(path);
+    if (isReservedDeviceName(name)) {
+        return "\"" + name +
+               "\" is a name Windows keeps for a device, in any folder and with "
+               "any extension; choose another name";
+    }
+    return "";
+}
+
+bool resolveTarget(const std::string& path, std::string* target, std::string*) {
+    *target = path;
+    return true;
+}
+
+bool inspect(const std::string& target, Entry* entry, std::string* why) {
+    const DWORD attributes = GetFileAttributesW(widen(target).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
+        *why = windowsErrorText(code);
+        return false;
+    }
+    entry->kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? EntryKind::kFolder
+                  : (attributes & FILE_ATTRIBUTE_DEVICE) != 0  ? EntryKind::kOther
+                                                               : EntryKind::kRegular;
+    entry->readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return true;
 }
 
 std::string folderOf(const std::string& path) {
@@ -87,237 +123,141 @@ std::string nameOf(const std::string& path) {
     return name;
 }
 
-bool checkTarget(const std::string& path, bool* exists, std::string* error) {
-    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
-    *exists = false;
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        const DWORD code = GetLastError();
-        // A missing file, or a missing folder part, is for the folder check to explain.
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return true;
-        *error = "cannot write " + quoted(path) + ": " + windowsErrorText(code);
-        return false;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        *error = "cannot write " + quoted(path) + ": it is a folder";
-        return false;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
-        *error = "cannot write " + quoted(path) + ": it exists and is not a regular file";
-        return false;
-    }
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        *error = "cannot write " + quoted(path) + ": the file is read-only";
-        return false;
-    }
-    *exists = true;
-    return true;
+std::string besideTarget(const std::string& target, const std::string& name) {
+    const size_t slash = lastSeparator(target);
+    if (slash != std::string::npos) return target.substr(0, slash + 1) + name;
+    return (target.size() >= 2 && target[1] == ':' ? target.substr(0, 2) : "") + name;
 }
 
-bool checkFolder(const std::string& path, const std::string& folder, std::string* error) {
+std::string folderProblem(const std::string& folder) {
     const DWORD attributes = GetFileAttributesW(widen(folder).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
-        *error = "cannot write " + quoted(path) + ": folder " + quoted(folder) +
-                 (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
-                      ? " does not exist"
-                      : ": " + windowsErrorText(code));
-        return false;
+        return "folder \"" + folder + "\"" +
+               (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND
+                    ? " does not exist"
+                    : ": " + windowsErrorText(code));
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        *error = "cannot write " + quoted(path) + ": " + quoted(folder) + " is not a folder";
-        return false;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return "\"" + folder + "\" is not a folder";
+    return "";
+}
+
+std::string replacementProblem(const std::string&, const Entry&) {
+    return "";  // a file we may write we may replace
+}
+
+uint64_t uniqueBits() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    return static_cast<uint64_t>(counter.QuadPart) ^
+           (static_cast<uint64_t>(GetCurrentProcessId()) << 40);
+}
+
+Created createTemporary(const std::string& path, const std::string& folder) {
+    Created created;
+    // Delete sharing lets the console handler remove it while it is open; read and
+    // write sharing let an external writer open it by its name. Hidden, as its
+    // leading dot hides it elsewhere, until it is moved into place.
+    HANDLE handle = CreateFileW(widen(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        created.nameTaken = code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS;
+        created.why = code == ERROR_ACCESS_DENIED ? "folder \"" + folder + "\" is not writable"
+                                                  : windowsErrorText(code);
+        return created;
     }
+    created.fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+    if (created.fd < 0) {
+        CloseHandle(handle);
+        DeleteFileW(widen(path).c_str());
+        created.why = "out of file descriptors";
+    }
+    return created;
+}
+
+void keepOwnerAndMode(int, const Entry&) {}  // the folder's inherited rights apply
+
+int registerTemporary(const std::string& path) {
+    std::call_once(handlerInstalled, [] { SetConsoleCtrlHandler(removeTemporaryFiles, TRUE); });
+    std::lock_guard<std::mutex> guard(slotMutex);
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (slotInUse[i]) continue;
+        slotPaths[i] = widen(path);
+        slotInUse[i] = true;
+        return i;
+    }
+    return -1;
+}
+
+void unregisterTemporary(int slot) {
+    if (slot < 0) return;
+    std::lock_guard<std::mutex> guard(slotMutex);
+    slotInUse[slot] = false;
+}
+
+bool freeSpace(int, const std::string& folder, uint64_t* available, uint64_t* block) {
+    ULARGE_INTEGER free;
+    if (!GetDiskFreeSpaceExW(widen(folder).c_str(), &free, nullptr, nullptr)) return false;
+    *available = free.QuadPart;
+    *block = 4096;  // a cluster
     return true;
 }
 
-// A name beside the target, starting with a dot like the hidden ones elsewhere,
-// that keeps the target's extension (so a writer that guesses the format from
-// the name still guesses right).
-std::string temporaryName(const std::string& path, unsigned attempt) {
-    static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    uint64_t mix = static_cast<uint64_t>(counter.QuadPart) ^
-                   (static_cast<uint64_t>(GetCurrentProcessId()) << 40) ^
-                   (attempt * 0x9E3779B97F4A7C15ull);
-    std::string suffix;
-    for (int i = 0; i < 6; ++i) {
-        suffix += kDigits[mix % 36];
-        mix /= 36;
-    }
-    const std::string name = nameOf(path);
-    const size_t dot = name.rfind('.');
-    std::string extension = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
-    if (extension.size() > 16) extension.clear();
-    // Short enough for any file system's name limit whatever the target's length.
-    const std::string stem = name.substr(0, 200);
-    const size_t slash = lastSeparator(path);
-    std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    if (slash == std::string::npos && path.size() >= 2 && path[1] == ':')
-        prefix = path.substr(0, 2);
-    return prefix + "." + stem + "-" + suffix + extension;
+long writeSome(int fd, const void* data, size_t size) {
+    const unsigned chunk = static_cast<unsigned>(std::min<size_t>(size, 1u << 30));
+    return _write(fd, data, chunk);
+}
+
+bool syncFile(int fd) {
+    return _commit(fd) == 0;
+}
+
+bool closeFile(int fd) {
+    return _close(fd) == 0;
+}
+
+std::FILE* streamOn(int fd) {
+    return _fdopen(fd, "wb");
 }
 
 std::string lastErrorText() {
-    return windowsErrorText(GetLastError());
+    return std::strerror(errno);
 }
 
-}  // namespace
+void openToWriters(const std::string& path) {
+    // An open that truncates (CREATE_ALWAYS, as the C library's "wb") is refused
+    // on a hidden file.
+    SetFileAttributesW(widen(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
-// ---------------------------------------------------------------------------
-
-std::unique_ptr<OutputFile> OutputFile::open(const std::string& path, std::string* error) {
-    if (path.empty()) {
-        *error = "the output file name is empty";
-        return nullptr;
+bool moveIntoPlace(const std::string& temporary, const std::string& target, std::string* why) {
+    const std::wstring from = widen(temporary);
+    // The target takes the moved file's attributes: it must not arrive hidden.
+    SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (MoveFileExW(from.c_str(), widen(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
     }
-    bool exists = false;
-    if (!checkTarget(path, &exists, error)) return nullptr;
-    const std::string folder = folderOf(path);
-    if (!checkFolder(path, folder, error)) return nullptr;
-
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        const std::string tempPath = temporaryName(path, attempt);
-        const std::wstring wideTemp = widen(tempPath);
-        // Delete sharing lets the console handler remove it while it is open;
-        // read and write sharing let an external writer open it by its name.
-        HANDLE handle = CreateFileW(wideTemp.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            const DWORD code = GetLastError();
-            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) continue;
-            *error = "cannot write " + quoted(path) + ": " +
-                     (code == ERROR_ACCESS_DENIED ? "folder " + quoted(folder) + " is not writable"
-                                                  : windowsErrorText(code));
-            return nullptr;
-        }
-        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
-        if (fd < 0) {
-            CloseHandle(handle);
-            DeleteFileW(wideTemp.c_str());
-            *error = "cannot write " + quoted(path) + ": out of file descriptors";
-            return nullptr;
-        }
-        const int slot = registerTemporaryFile(wideTemp);
-        return std::unique_ptr<OutputFile>(new OutputFile(path, tempPath, fd, slot));
-    }
-    *error = "cannot write " + quoted(path) + ": no free temporary name beside it";
-    return nullptr;
-}
-
-OutputFile::OutputFile(std::string target, std::string tempPath, int fd, int slot)
-    : target_(std::move(target)), tempPath_(std::move(tempPath)), fd_(fd), slot_(slot) {}
-
-OutputFile::~OutputFile() {
-    discard();
-}
-
-void OutputFile::closeQuietly() {
-    if (stream_ != nullptr) {
-        std::fclose(stream_);
-    } else if (fd_ >= 0) {
-        _close(fd_);
-    }
-    stream_ = nullptr;
-    fd_ = -1;
-}
-
-void OutputFile::discard() {
-    if (done_) return;
-    done_ = true;
-    closeQuietly();
-    DeleteFileW(widen(tempPath_).c_str());
-    unregisterTemporaryFile(slot_);
-}
-
-bool OutputFile::ensureRoom(uint64_t bytes, std::string* error) const {
-    ULARGE_INTEGER available;
-    if (!GetDiskFreeSpaceExW(widen(folderOf(target_)).c_str(), &available, nullptr, nullptr)) {
-        return true;  // unknown: the writes will tell
-    }
-    constexpr uint64_t kBlock = 4096;
-    // Whole clusters, and one more for the file system's own bookkeeping.
-    const uint64_t needed = (bytes / kBlock + 2) * kBlock;
-    if (needed <= available.QuadPart) return true;
-    *error = "cannot write " + quoted(target_) + ": it needs " + std::to_string(bytes) +
-             " bytes and its file system has " + std::to_string(available.QuadPart) + " free";
+    *why = windowsErrorText(GetLastError());
     return false;
 }
 
-bool OutputFile::refusesMoreBytes(std::string* why) {
-    if (fd_ < 0) return false;
-    const int64_t size = _lseeki64(fd_, 0, SEEK_END);
+void removeFile(const std::string& path) {
+    DeleteFileW(widen(path).c_str());
+}
+
+bool refusesMoreBytes(int fd, std::string* why) {
+    const int64_t size = _lseeki64(fd, 0, SEEK_END);
     if (size < 0) return false;
     static const char kZeros[64 * 1024] = {};
-    const bool refused = _write(fd_, kZeros, sizeof kZeros) != static_cast<int>(sizeof kZeros);
-    if (refused) *why = "cannot write " + quoted(target_) + ": " + std::strerror(errno);
+    const bool refused = _write(fd, kZeros, sizeof kZeros) != static_cast<int>(sizeof kZeros);
+    if (refused) *why = std::strerror(errno);
     // The probe's bytes go again; a failure here leaves zeros in a file that is
     // discarded anyway.
-    _chsize_s(fd_, size);
+    _chsize_s(fd, size);
     return refused;
 }
 
-std::FILE* OutputFile::stream() {
-    if (stream_ == nullptr && fd_ >= 0) stream_ = _fdopen(fd_, "wb");
-    return stream_;
-}
-
-bool OutputFile::write(const void* data, size_t size, std::string* error) {
-    if (stream_ != nullptr) {
-        if (std::fwrite(data, 1, size, stream_) == size) return true;
-        *error = "cannot write " + quoted(target_) + ": " + std::strerror(errno);
-        return false;
-    }
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const unsigned chunk = static_cast<unsigned>(std::min<size_t>(size, 1u << 30));
-        const int written = _write(fd_, bytes, chunk);
-        if (written <= 0) {
-            *error = "cannot write " + quoted(target_) + ": " + std::strerror(errno);
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-bool OutputFile::commit(std::string* error) {
-    if (done_) {
-        *error = "cannot write " + quoted(target_) + ": the output was already closed";
-        return false;
-    }
-    auto fail = [&](const std::string& why) {
-        *error = "cannot write " + quoted(target_) + ": " + why;
-        discard();
-        return false;
-    };
-    if (stream_ != nullptr && (std::fflush(stream_) != 0 || std::ferror(stream_) != 0)) {
-        return fail(std::strerror(errno));
-    }
-    if (_commit(fd_) != 0) return fail(std::strerror(errno));
-    const int fd = fd_;
-    std::FILE* stream = stream_;
-    fd_ = -1;
-    stream_ = nullptr;
-    if ((stream != nullptr ? std::fclose(stream) : _close(fd)) != 0) {
-        return fail(std::strerror(errno));
-    }
-    if (!MoveFileExW(widen(tempPath_).c_str(), widen(target_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return fail("renaming into place: " + lastErrorText());
-    }
-    done_ = true;
-    unregisterTemporaryFile(slot_);
-    return true;
-}
-
-bool writeFileAtomically(const std::string& path, const void* bytes, size_t size,
-                         std::string* error) {
-    auto out = OutputFile::open(path, error);
-    return out && out->ensureRoom(size, error) && out->write(bytes, size, error) &&
-           out->commit(error);
-}
-
-}  // namespace velmora
+}  // namespace velmora::files

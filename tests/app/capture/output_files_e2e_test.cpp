@@ -172,8 +172,8 @@ TEST_F(OutputFilesExecutable, EveryOutputChangesItsTargetOnlyByACompleteFile) {
     }
 }
 
-// SIGINT in the middle of a long write: the program ends by the signal, the
-// temporary file goes, the previous file stays.
+// SIGINT in the middle of a long write: the program says no file was written and
+// ends by the signal, the temporary file goes, the previous file stays.
 TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
     const std::vector<std::vector<std::string>> commands = {
         {"--wav"},
@@ -186,6 +186,7 @@ TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
         fs::create_directories(folder);
         const fs::path target = previousFile(folder);
         const auto before = snapshot(folder);
+        const fs::path messages = folder_ / ("messages" + std::to_string(caseNumber));
 
         std::vector<std::string> args = {"velmora", command.front(), target.string()};
         args.insert(args.end(), command.begin() + 1, command.end());
@@ -194,7 +195,8 @@ TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
         if (child == 0) {
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, STDOUT_FILENO);
-            ::dup2(quiet, STDERR_FILENO);
+            const int said = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(said, STDERR_FILENO);
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
             std::vector<char*> argv;
@@ -218,6 +220,9 @@ TEST_F(OutputFilesExecutable, AnInterruptedWriteLeavesThePreviousFile) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
         EXPECT_EQ(WTERMSIG(status), SIGINT);
         EXPECT_EQ(snapshot(folder), before);
+        std::ifstream said(messages);
+        const std::string text{std::istreambuf_iterator<char>(said), {}};
+        EXPECT_NE(text.find("stopped; no file written"), std::string::npos) << text;
     }
 }
 
