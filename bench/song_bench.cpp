@@ -2,14 +2,35 @@
 // the player's share of an audio callback, and reading and compiling songs.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <sstream>
+#include <vector>
 
 #include "formats/song_source.h"
+#include "music/song_player.h"
 #include "song/show_song.h"
 #include "song/song_image.h"
-#include "music/song_player.h"
+
+// Every allocation of the program is counted, for the loop wrap's figures.
+namespace {
+std::atomic<int64_t> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
 
 namespace velmora {
 namespace {
@@ -25,6 +46,7 @@ std::unique_ptr<SongPlayer> loadedShow() {
 // Music object's pre-scan runs them.
 void BM_SilentPreScan(benchmark::State& state) {
     auto player = loadedShow();
+    player->setNoteCapture(true);
     for (auto _ : state) {
         player->seek(0);
         while (player->state() == PlayState::Playing) player->processTick();
@@ -44,6 +66,36 @@ void BM_SeekTo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SeekTo)->Arg(10000)->Arg(60000)->Arg(107000)->Unit(benchmark::kMillisecond);
+
+// A --dev loop's wrap to the loop's start (in ms) on the feeder, two ways: the
+// seek it used to run there (the player capturing notes, as the live player
+// did), and the copy of the state saved at the loop's start that replaced it.
+// Each gives the allocations per wrap as a counter.
+void BM_LoopWrapBySeek(benchmark::State& state) {
+    auto player = loadedShow();
+    player->setNoteCapture(true);
+    const int64_t before = gAllocations.load();
+    // The live player kept every note of every wrap in its list.
+    for (auto _ : state) player->seek(static_cast<int32_t>(state.range(0)));
+    state.counters["allocations_per_wrap"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoopWrapBySeek)->Arg(10000)->Arg(60000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LoopWrapByRestore(benchmark::State& state) {
+    auto player = loadedShow();
+    auto saved = std::make_unique<SongPlayer::State>();
+    player->seek(static_cast<int32_t>(state.range(0)));
+    player->saveState(*saved);
+    const int64_t before = gAllocations.load();
+    for (auto _ : state) {
+        player->restoreState(*saved);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations_per_wrap"] =
+        static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoopWrapByRestore)->Arg(10000)->Arg(60000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One audio callback of 1024 frames through the player, the synthesizer included.
 void BM_Render1024(benchmark::State& state) {

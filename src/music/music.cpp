@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "platform/audio_out.h"
 #include "music/end_fade.h"
 #include "music/song_player.h"
+#include "platform/audio_out.h"
 #include "platform/clock.h"
 
 namespace velmora {
@@ -14,9 +14,10 @@ namespace velmora {
 Music::Music(const uint8_t* songImage, size_t songSize, ClockFunction clock)
     : songImage_(songImage),
       songSize_(songSize),
-      player_(std::make_unique<SongPlayer>()),
+      player_(newPlayer()),
       clock_(clock ? std::move(clock) : ClockFunction(&Clock::now)),
-      heard_(clock_, static_cast<int32_t>(kSampleRate)) {}
+      heard_(clock_, static_cast<int32_t>(kSampleRate)),
+      live_(*player_) {}
 
 Music::~Music() {
     AudioOut::close();
@@ -29,10 +30,15 @@ void Music::start(bool withAudio) {
     play(0, withAudio);
 }
 
-void Music::load() {
-    player_->setUnitsPerSecond(1000);
+std::unique_ptr<SongPlayer> Music::newPlayer() {
+    auto player = std::make_unique<SongPlayer>();
+    player->setUnitsPerSecond(1000);
     // Nothing in the show reads the synthesizer's level meters.
-    player_->setSynthMeters(false);
+    player->setSynthMeters(false);
+    return player;
+}
+
+void Music::load() {
     player_->load(songImage_, songSize_, kSampleRate);
 }
 
@@ -46,34 +52,89 @@ void Music::playWholeSongFrom(int64_t startMs, bool withAudio) {
     startSound(startMs, withAudio);
 }
 
-void Music::changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs, bool withAudio) {
-    player_->stop();
-    AudioOut::close();
-    audioOpen_ = false;
+namespace {
+
+// Every event from fromMs goes to the synthesizer without rendering, and every
+// note is captured with its time; the player is left stopped.
+std::vector<NoteEvent> scanNotes(SongPlayer& player, int64_t fromMs) {
+    const bool capturing = player.noteCapture();
+    player.setNoteCapture(true);
+    player.takeNoteEvents();
+    player.seek(static_cast<int32_t>(fromMs));
+    while (player.loaded() && player.state() == PlayState::Playing) player.processTick();
+    player.stop();
+    player.setNoteCapture(capturing);
+    return player.takeNoteEvents();
+}
+
+}  // namespace
+
+void Music::changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs, bool play) {
+    // Everything but the handover happens here, on the main thread, while the
+    // feeder goes on with the old song.
+    std::unique_ptr<SongPlayer> next = newPlayer();
+    next->load(songImage, songSize, kSampleRate);
+    scannedNotes_ = scanNotes(*next, 0);
+    rebuildTables();
+    next->seek(static_cast<int32_t>(startMs));
+    if (!play) next->stop();
     songImage_ = songImage;
     songSize_ = songSize;
-    load();
-    playWholeSongFrom(startMs, withAudio);
+    std::unique_ptr<LiveSound::Stage> stage = stageFor(*next);
+    std::unique_ptr<SongPlayer> previous = std::move(player_);
+    player_ = std::move(next);
+    live_.publish(std::move(stage), std::move(previous));
+    // The song's time restarts at startMs with the next callback; the
+    // authoring mode that reloads songs keeps its own time.
+    startTimeNs_ = clock_() - startMs * 1'000'000;
+    heardLatencyNs_ = 0;
+    heard_.start(startMs, nullptr, 0);
+}
+
+void Music::setLoop(int64_t startMs, int64_t endMs) {
+    loopMs_.reset();
+    if (endMs > startMs) loopMs_.emplace(startMs, endMs);
+    live_.publish(stageFor(*player_));
+}
+
+void Music::clearLoop() {
+    loopMs_.reset();
+    live_.publish(stageFor(*player_));
+}
+
+std::unique_ptr<SongPlayer::State> Music::stateAt(int64_t ms) const {
+    std::unique_ptr<SongPlayer> scratch = newPlayer();
+    auto state = std::make_unique<SongPlayer::State>();
+    if (scratch->load(songImage_, songSize_, kSampleRate)) {
+        scratch->seek(static_cast<int32_t>(ms));
+    }
+    scratch->saveState(*state);
+    return state;
+}
+
+std::unique_ptr<LiveSound::Stage> Music::stageFor(SongPlayer& player) const {
+    auto stage = std::make_unique<LiveSound::Stage>();
+    stage->player = &player;
+    if (loopMs_) {
+        stage->loopStart = stateAt(loopMs_->first);
+        // The player's own conversion from its unit (ms) to frames, as its seek uses.
+        stage->loopEndFrame = static_cast<uint64_t>(loopMs_->second) * kSampleRate / 1000;
+    }
+    return stage;
 }
 
 void Music::scanFrom(int64_t fromMs) {
     player_->stop();
     AudioOut::close();
     audioOpen_ = false;
-    player_->takeNoteEvents();
-
-    player_->seek(static_cast<int32_t>(fromMs));
-    // Every event of the song goes to the synthesizer without rendering, and
-    // every note is captured with its time.
-    while (player_->loaded() && player_->state() == PlayState::Playing) player_->processTick();
-    player_->stop();
-    scannedNotes_ = player_->takeNoteEvents();
+    live_.collect();
+    scannedNotes_ = scanNotes(*player_, fromMs);
     rebuildTables();
 }
 
 void Music::startSound(int64_t startMs, bool withAudio) {
     if (withAudio) {
-        audioOpen_ = AudioOut::open(liveCallback_, liveContext_ ? liveContext_ : player_.get());
+        audioOpen_ = AudioOut::open(&LiveSound::renderCallback, &live_);
         if (!audioOpen_) std::fputs("velmora: no audio device; playing without sound\n", stderr);
     }
     // Rewinds and re-initialises the synthesizer (dropping what the pre-scan

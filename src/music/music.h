@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
-#include "platform/audio_out.h"
 #include "music/channel_notes.h"
 #include "music/heard_song_clock.h"
+#include "music/live_sound.h"
 #include "music/song_player.h"
+#include "platform/audio_out.h"
 
 namespace velmora {
 
@@ -52,17 +55,25 @@ public:
     // Opens the audio output (withAudio) and starts the player at startMs; the
     // heard song clock starts there on the same clock reading.
     void startSound(int64_t startMs, bool withAudio = true);
-    // Takes another song image (which must outlive the object): the audio
-    // output closes before the player reloads, then the song is loaded,
-    // scanned and played from startMs as playWholeSongFrom does.
-    void changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs,
-                    bool withAudio = true);
-    // The live output's render callback; Music::liveRenderCallback with the
-    // player unless set before play.
-    void setLiveOutput(AudioRenderCallback callback, void* context) {
-        liveCallback_ = callback;
-        liveContext_ = context;
-    }
+    // Takes another song image (which must outlive the object, and the old
+    // one until the next frame's collectRetired): a new player loads it and
+    // runs the whole-song pre-scan and the seek to startMs off the audio
+    // thread, stopped unless play, with the loop's start state saved anew;
+    // the feeder takes it at its next callback, the device staying open.
+    void changeSong(const uint8_t* songImage, size_t songSize, int64_t startMs, bool play = true);
+    // Song time [startMs, endMs) plays over and over: the state at startMs is
+    // saved here, off the audio thread, and the feeder copies it back at the
+    // frame of endMs (the frame a seek to startMs lands on).
+    void setLoop(int64_t startMs, int64_t endMs);
+    void clearLoop();
+    // Frees the players and loop states the feeder has left behind; call it
+    // once a frame or so.
+    void collectRetired() { live_.collect(); }
+    // What the feeder plays (AudioOut's context while the device is open).
+    LiveSound& liveSound() { return live_; }
+    const LiveSound& liveSound() const { return live_; }
+    // A player set up as the show's: milliseconds as its unit, meters off.
+    static std::unique_ptr<SongPlayer> newPlayer();
     // Moves the player to song time ms and plays it (under the stream lock when
     // the device is open: the feeder's next frame is the first one of ms).
     // Does nothing to the tables.
@@ -105,6 +116,10 @@ private:
     // The silent pre-scan from fromMs: every event of the song goes to the
     // synthesizer without rendering, and every note is captured with its time.
     void scanFrom(int64_t fromMs);
+    // The state a seek to ms leaves the player in, from a player of its own.
+    std::unique_ptr<SongPlayer::State> stateAt(int64_t ms) const;
+    // A stage for player with the loop (if any) saved for the current song.
+    std::unique_ptr<LiveSound::Stage> stageFor(SongPlayer& player) const;
 
     ChannelTables channels_;
     std::vector<NoteEvent> scannedNotes_;  // the latest pre-scan's notes
@@ -117,8 +132,8 @@ private:
     ClockFunction clock_;
     HeardSongClock heard_;
     bool audioOpen_ = false;
-    AudioRenderCallback liveCallback_ = &Music::liveRenderCallback;
-    void* liveContext_ = nullptr;  // null: the player
+    std::optional<std::pair<int64_t, int64_t>> loopMs_;  // the loop's start and end
+    LiveSound live_;                                     // after the player, so it goes before it
 };
 
 }  // namespace velmora

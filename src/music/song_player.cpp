@@ -1,8 +1,10 @@
 // Song player: event streams to synthesizer messages at exact output frames,
-// with the note capture that feeds the picture's sync.
+// with the note capture that feeds the picture's sync and the saved state a
+// loop goes back to.
 #include "music/song_player.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <utility>
 
@@ -210,11 +212,11 @@ void SongPlayer::flushMessages() {
 }
 
 void SongPlayer::captureNote(int channel, uint8_t note, uint8_t velocity) {
+    if (!captureNotes_) return;
     // The time of the frame the note is sent on, truncated to the player's unit.
     const int64_t timeMs = sampleRate_ == 0 ? 0
                                             : static_cast<int64_t>(tickFrame_) * unitsPerSecond_ /
                                                   static_cast<int64_t>(sampleRate_);
-    std::lock_guard<std::mutex> lock(captureLock_);
     capturedEvents_.push_back(NoteEvent{channel, note, velocity, timeMs});
 }
 
@@ -296,9 +298,45 @@ void SongPlayer::unload() {
 
 std::vector<NoteEvent> SongPlayer::takeNoteEvents() {
     std::vector<NoteEvent> events;
-    std::lock_guard<std::mutex> lock(captureLock_);
     events.swap(capturedEvents_);
     return events;
+}
+
+// ---- Saved state ----
+
+void SongPlayer::saveState(State& out) const {
+    out.playState = state();
+    out.currentTick = currentTick_;
+    out.nextEventTick = nextEventTick_;
+    out.tempoIndex = tempoIndex_;
+    out.nextTempoTick = nextTempoTick_;
+    out.tickRate = tickRate_;
+    std::copy(std::begin(cursors_), std::end(cursors_), std::begin(out.cursors));
+    out.samplesToNextEvent = samplesToNextEvent_;
+    out.remainderAcc = remainderAcc_;
+    out.tickFrame = tickFrame_;
+    out.tickFrameRemainder = tickFrameRemainder_;
+    out.tickSent = tickSent_;
+    out.framePosition = framePosition_;
+    out.synth.copyStateFrom(*synth_);
+}
+
+// Copies only: no allocation, no lock, no message, so the feeder can do it.
+void SongPlayer::restoreState(const State& saved) {
+    currentTick_ = saved.currentTick;
+    nextEventTick_ = saved.nextEventTick;
+    tempoIndex_ = saved.tempoIndex;
+    nextTempoTick_ = saved.nextTempoTick;
+    tickRate_ = saved.tickRate;
+    std::copy(std::begin(saved.cursors), std::end(saved.cursors), std::begin(cursors_));
+    samplesToNextEvent_ = saved.samplesToNextEvent;
+    remainderAcc_ = saved.remainderAcc;
+    tickFrame_ = saved.tickFrame;
+    tickFrameRemainder_ = saved.tickFrameRemainder;
+    tickSent_ = saved.tickSent;
+    framePosition_ = saved.framePosition;
+    synth_->copyStateFrom(saved.synth);
+    state_.store(saved.playState, std::memory_order_release);
 }
 
 }  // namespace velmora

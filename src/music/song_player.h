@@ -1,12 +1,11 @@
 // The song player: the sequencer that walks a song image's event streams, hands
-// each event tick's messages to the synthesizer at the exact output frame, and
-// records every note it sends with its time for the picture's sync.
+// each event tick's messages to the synthesizer at the exact output frame, and,
+// when asked, records every note it sends with its time for the picture's sync.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -62,8 +61,23 @@ public:
     void unload();
     // Fills frameCount interleaved stereo frames, sending events on their frames.
     void render(float* frames, uint32_t frameCount);
-    // Moves the captured note events out, leaving the list empty.
+    // Moves the captured note events out, leaving the list empty. Call it on
+    // the thread that renders.
     std::vector<NoteEvent> takeNoteEvents();
+    // Whether the notes sent are recorded for takeNoteEvents (off at first): on
+    // only where something reads them (the silent pre-scan, --events, an offline
+    // render that releases the notes still held at its end), so that a live
+    // output neither locks nor grows a list on the feeder.
+    void setNoteCapture(bool on) { captureNotes_ = on; }
+    bool noteCapture() const { return captureNotes_; }
+
+    // Where the player stands and the synthesizer's whole state, as one plain
+    // record: saved once (off the audio thread), it can be put back any number
+    // of times at the cost of a copy, with the sound a seek to the same place
+    // gives. Only for a player of the same song image, rate and settings.
+    struct State;
+    void saveState(State& out) const;
+    void restoreState(const State& saved);
 
     PlayState state() const { return state_.load(std::memory_order_acquire); }
     bool loaded() const { return loaded_.load(std::memory_order_acquire); }
@@ -127,7 +141,7 @@ private:
     uint64_t tickFrame_ = 0;           // song frame of the latest event tick sent
     uint32_t tickFrameRemainder_ = 0;  // its carried fraction, as remainderAcc_
     bool tickSent_ = false;            // an event tick was sent since the reset
-    std::mutex captureLock_;
+    bool captureNotes_ = false;
     std::vector<NoteEvent> capturedEvents_;
     alignas(64) unsigned char synthArea_[kSynthAreaSize];
     Synth* synth_ = nullptr;
@@ -142,6 +156,23 @@ private:
     uint64_t framePosition_ = 0;  // output frames since the last seek
     MessageObserver observer_ = nullptr;
     void* observerContext_ = nullptr;
+};
+
+struct SongPlayer::State {
+    PlayState playState;
+    uint32_t currentTick;
+    uint32_t nextEventTick;
+    uint32_t tempoIndex;
+    uint32_t nextTempoTick;
+    uint32_t tickRate;
+    ChannelCursors cursors[kChannelCount];
+    uint32_t samplesToNextEvent;
+    uint32_t remainderAcc;
+    uint64_t tickFrame;
+    uint32_t tickFrameRemainder;
+    bool tickSent;
+    uint64_t framePosition;
+    Synth synth;  // its delay lines are relinked to the player's own on restore
 };
 
 }  // namespace velmora

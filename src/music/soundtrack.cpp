@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/audio_out.h"
-#include "music/music.h"
 #include "dsp/pcm16.h"
-#include "platform/audio_render.h"
+#include "music/music.h"
 #include "music/song_player.h"
+#include "platform/audio_out.h"
+#include "platform/audio_render.h"
 
 namespace velmora {
 namespace {
@@ -66,6 +66,8 @@ uint64_t renderSoundtrack(SongPlayer& player, const SoundtrackLength& length, co
     std::optional<uint64_t> end = length.frames;
     if (!end && !playing(player)) end = length.tailFrames;
     const AudioRenderCallback callback = length.callback ? length.callback : &Music::renderCallback;
+    // The release at the end reads the notes sent on the way.
+    if (!length.frames && length.releaseLimitFrames > 0) player.setNoteCapture(true);
 
     uint64_t done = 0;
     uint64_t silent = 0;  // frames at 0 at the end of what was rendered

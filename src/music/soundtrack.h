@@ -22,7 +22,10 @@ struct SoundtrackLength {
     // Whole song only, above 0: when the tail is over, the notes still held (a
     // song may leave notes without a note-off) are released and the render goes
     // on until the sound has died away (kSilentFrames frames in a row at 0 in
-    // 16 bits), at most this many frames more. 0 ends with the tail.
+    // 16 bits), at most this many frames more. 0 ends with the tail. The notes
+    // held are those sent from the call on (the player's note capture is turned
+    // on for it): a player moved by a seek must capture from before the seek
+    // for the notes that sounded there to count.
     uint64_t releaseLimitFrames = 0;
     // What renders each block: the song as it is (Music::renderCallback) unless
     // a caller wants the sound as the live output plays it.

@@ -2,6 +2,7 @@
 #include "speech/resonator.h"
 
 #include <bit>
+#include <cstring>
 
 #include "dsp/exact_math.h"
 
@@ -12,8 +13,11 @@ SpeechRateConstants gSpeechRate;
 void setSpeechSampleRate(uint32_t sampleRate) {
     const float pi = 4.0f * exact::atan(1.0f);
     const float rate = static_cast<float>(sampleRate);
-    gSpeechRate.w = 2.0f * pi / rate;
-    gSpeechRate.k = -pi / rate;
+    const float w = 2.0f * pi / rate;
+    const float k = -pi / rate;
+    // Written only when they change, as the synthesizer's rate constants.
+    if (std::memcmp(&w, &gSpeechRate.w, sizeof w) != 0) gSpeechRate.w = w;
+    if (std::memcmp(&k, &gSpeechRate.k, sizeof k) != 0) gSpeechRate.k = k;
 }
 
 float levelToGain(float level) {

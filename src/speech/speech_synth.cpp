@@ -3,11 +3,12 @@
 #include "speech/speech_synth.h"
 
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
+#include "dsp/exact_math.h"
 #include "speech/frame_records.h"
 #include "speech/phoneme_table.h"
-#include "dsp/exact_math.h"
 
 namespace velmora {
 
@@ -39,7 +40,12 @@ void SpeechSynth::init() {
     textStart_ = texts_[0] ? texts_[0] : kEmptyText;
     cursor_ = textStart_;
     previousExcitation_ = 0.0f;
-    speech::designResonator(12000.0f, 4000.0f, 2.0f, speech::gSpeechRate.output);
+    // Process-wide like the rate it follows: written only when it changes,
+    // so that an init beside a speech filter that renders only reads it.
+    float output[3];
+    speech::designResonator(12000.0f, 4000.0f, 2.0f, output);
+    if (std::memcmp(output, speech::gSpeechRate.output, sizeof output) != 0)
+        std::memcpy(speech::gSpeechRate.output, output, sizeof output);
 }
 
 // Back to the pause at once; resonator memories, counters, waits and the

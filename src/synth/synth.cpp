@@ -43,6 +43,18 @@ void Synth::init(const uint8_t* patchBank, uint32_t sampleRate) {
     masterDcBlocker_.reset();
 }
 
+void Synth::copyStateFrom(const Synth& other) {
+    if (&other == this) return;
+    std::memcpy(static_cast<void*>(this), &other, sizeof(*this));
+    // The only pointers into the record itself: the delay units' lines.
+    globalDelay_.leftLine = globalDelayLines_[0];
+    globalDelay_.rightLine = globalDelayLines_[1];
+    for (int c = 0; c < kChannels; ++c) {
+        channelStrips_[c].delay.leftLine = channelDelayLines_[c][0];
+        channelStrips_[c].delay.rightLine = channelDelayLines_[c][1];
+    }
+}
+
 void Synth::setGlobals(const uint8_t* globals) {
     for (int i = 0; i < kGlobalParams; ++i) globalParams_[i] = static_cast<float>(globals[i]);
     const float* g = globalParams_;

@@ -59,6 +59,10 @@ public:
 
     // Resets the whole record and computes the process-wide sample-rate constants.
     void init(const uint8_t* patchBank, uint32_t sampleRate);
+    // Becomes a copy of other, every state and parameter, with the delay lines
+    // its own: a record copied from another synthesizer (or a saved copy) plays
+    // on bit for bit as that one would. Copies only, so the feeder can call it.
+    void copyStateFrom(const Synth& other);
     // Takes the song's global parameters (at least 22 bytes).
     void setGlobals(const uint8_t* globals);
     // Plays from another bank from the next block on, every voice and channel

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "song/song_image.h"
 #include "music/song_player.h"
+#include "song/song_image.h"
 
 namespace velmora {
 namespace {
@@ -113,6 +113,7 @@ struct ShowPlayer {
             },
             this);
         player->setUnitsPerSecond(1000);
+        player->setNoteCapture(true);
         EXPECT_TRUE(player->load(kShowSong, kShowSongSize, 44100));
     }
     std::unique_ptr<SongPlayer> player = std::make_unique<SongPlayer>();

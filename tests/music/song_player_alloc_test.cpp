@@ -1,15 +1,18 @@
-// The player allocates nothing while it renders, except when the captured-note
-// list grows. Counts every allocation made by this test program.
+// The live audio path allocates nothing: the player rendering a show full of
+// notes, a loop's wrap and a song handed over to the feeder. Counts every
+// allocation made by this test program.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
-#include "song/show_song.h"
+#include "music/live_sound.h"
+#include "music/music.h"
 #include "music/song_player.h"
+#include "song/show_song.h"
 
 namespace {
 
@@ -23,47 +26,71 @@ void* operator new(size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
+void* operator new(size_t size, std::align_val_t align) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
+    const size_t alignment = static_cast<size_t>(align);
+    if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment))
+        return p;
+    throw std::bad_alloc();
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace velmora {
 namespace {
 
+using RenderFunction = void (*)(void* context, float* frames, int32_t frameCount);
+
 // Renders frames in 1024-frame calls and returns how many allocations they made.
-int countedRender(SongPlayer& player, uint32_t frames) {
+int countedRender(RenderFunction render, void* context, uint32_t frames) {
     std::vector<float> buffer(2 * 1024);
     gAllocations = 0;
     gCounting = true;
     while (frames > 0) {
         const uint32_t n = std::min(frames, 1024u);
-        player.render(buffer.data(), n);
+        render(context, buffer.data(), static_cast<int32_t>(n));
         frames -= n;
     }
     gCounting = false;
     return gAllocations.load();
 }
 
-TEST(SongPlayerAllocationTest, RenderAllocatesOnlyToGrowTheCapturedNotes) {
-    auto player = std::make_unique<SongPlayer>();
-    player->setUnitsPerSecond(1000);
+TEST(LiveAudioAllocationTest, ThePlayerRendersTheShowWithoutAllocating) {
+    auto player = Music::newPlayer();
     ASSERT_TRUE(player->load(kShowSong, kShowSongSize, 44100));
     player->seek(0);
-    // Ticks 0 and 1: the pad's first note is captured.
-    countedRender(*player, 1024);
-    EXPECT_EQ(player->takeNoteEvents().size(), 1u);
-    // Up to the frame before tick 3007 (frame 384895) no note is sent: no allocation.
-    EXPECT_EQ(countedRender(*player, 384895 - 1024 - 1), 0);
-    EXPECT_TRUE(player->takeNoteEvents().empty());
-    // The next 30 seconds capture many notes; only the list's growth allocates
-    // (a doubling vector: one allocation per power of two).
-    const int allocations = countedRender(*player, 30 * 44100);
-    const size_t captured = player->takeNoteEvents().size();
-    ASSERT_GT(captured, 100u);
-    EXPECT_LE(allocations, static_cast<int>(std::ceil(std::log2(captured))) + 1);
+    // From the first note through 60 s of drums, lead and speech.
+    EXPECT_EQ(countedRender(&Music::renderCallback, player.get(), 60 * 44100), 0);
+    EXPECT_GT(player->framePosition(), 0u);
+}
+
+TEST(LiveAudioAllocationTest, LoopWrapsAndASongHandedOverAllocateNothingOnTheFeeder) {
+    Music music(kShowSong, kShowSongSize, [] { return int64_t{0}; });
+    music.load();
+    music.playWholeSongFrom(0, false);
+    music.setLoop(60000, 61000);
+    music.seekSound(60000);
+    LiveSound& live = music.liveSound();
+    // Four wraps and a half pass.
+    EXPECT_EQ(countedRender(&LiveSound::renderCallback, &live, 5 * 44100 + 22050), 0);
+    EXPECT_LT(music.player().framePosition(), uint64_t{61000} * 44100 / 1000);
+
+    music.changeSong(kShowSong, kShowSongSize, 60500);
+    EXPECT_EQ(countedRender(&LiveSound::renderCallback, &live, 3 * 44100), 0);
+    // The new player took over at once and wraps on the loop kept across the change.
+    EXPECT_EQ(&music.player(), live.stage().player);
+    EXPECT_LT(music.player().framePosition(), uint64_t{61000} * 44100 / 1000);
+    EXPECT_GE(music.player().framePosition(), uint64_t{60000} * 44100 / 1000);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ public:
             },
             this);
         player->setUnitsPerSecond(1000);
+        // What these tests read: every note sent.
+        player->setNoteCapture(true);
         std::string error;
         EXPECT_TRUE(player->load(image_.data(), image_.size(), 44100, &error)) << error;
     }
@@ -282,6 +284,17 @@ TEST(SongPlayerTest, HandsCapturedNotesOverOnce) {
     f.player->seek(0);
     f.runToEnd();
     EXPECT_EQ(f.player->takeNoteEvents().size(), 8u);
+    // With the capture off (as a live output plays) nothing is kept, rendered
+    // or scanned, and turning it on again captures from there.
+    f.player->setNoteCapture(false);
+    f.player->seek(0);
+    f.render(4000);
+    f.runToEnd();
+    EXPECT_TRUE(f.player->takeNoteEvents().empty());
+    f.player->setNoteCapture(true);
+    f.player->seek(0);
+    f.runToEnd();
+    EXPECT_EQ(f.player->takeNoteEvents(), expected);
 }
 
 TEST(SongPlayerTest, OverfullTickGoesOutInSeveralBuffersOnOneFrame) {

@@ -8,8 +8,8 @@
 #include "app/dev/show_tree.h"
 #include "app/dev/transport_keys.h"
 #include "app/songs/song_choice.h"
-#include "platform/audio_out.h"
 #include "music/music.h"
+#include "platform/audio_out.h"
 #include "platform/clock.h"
 #include "platform/executable_path.h"
 #include "platform/file_info.h"
@@ -36,8 +36,8 @@ std::unique_ptr<DevLayer> DevLayer::open(const Options& options, std::string* er
         std::string looked;
         tree = findShowTree(executableFolder(), &looked);
         if (tree.empty()) {
-            *error = "--dev reads the show's source tree, and none was found (looked in " +
-                     looked + "); name one: velmora --dev DIR";
+            *error = "--dev reads the show's source tree, and none was found (looked in " + looked +
+                     "); name one: velmora --dev DIR";
             return nullptr;
         }
     } else if (!isShowTree(tree)) {
@@ -87,11 +87,6 @@ std::string DevLayer::describe(const dudarud::BuildError& error) const {
     return error.what();
 }
 
-void DevLayer::prepareMusic(Music& music) {
-    sound_ = std::make_unique<LoopingSound>(music.player());
-    music.setLiveOutput(&LoopingSound::renderCallback, sound_.get());
-}
-
 void DevLayer::start(Window& window, dudarud::SceneSequence& sequence, Music& music) {
     window_ = &window;
     sequence_ = &sequence;
@@ -100,8 +95,7 @@ void DevLayer::start(Window& window, dudarud::SceneSequence& sequence, Music& mu
     std::vector<int64_t> durations;
     for (const auto& scene : sequence.scenes) durations.push_back(scene.durationMs);
     transport_ = std::make_unique<Transport>(&Clock::now, durations);
-    transportMusic_ =
-        std::make_unique<TransportMusic>(*transport_, music, sound_.get(), syncDelayMs_);
+    transportMusic_ = std::make_unique<TransportMusic>(*transport_, music, syncDelayMs_);
     // A device that plays to a listener delays what it is given by about one
     // buffer; the dummy and disk drivers report none.
     if (music.audioOpen() && AudioOut::positionIsHeard()) {
@@ -134,6 +128,10 @@ void DevLayer::afterPump() {
     if (!presses_.empty() || window_->pictureChanged) changed_ = true;
     window_->pictureChanged = false;
     presses_.clear();
+    // A paused show still pumps a few times a second: what a reload or a loop
+    // change left to the feeder is freed here once it is done with it.
+    music_->collectRetired();
+    if (music_->liveSound().retiredCount() == 0) replacedSongs_.clear();
     const int64_t nowNs = Clock::now();
     if (nowNs >= nextPollNs_) {
         nextPollNs_ = nowNs + kPollNs;
@@ -219,14 +217,13 @@ void DevLayer::reloadSong() {
     }
     songProblem_.clear();
     const int64_t showMs = transport_->showMs();
-    // The old image must outlive the audio output that reads it; the music
-    // closes that before it takes the new one.
-    std::vector<uint8_t> previous = std::move(song_);
+    // The old image must outlive the player that reads it, which the feeder
+    // may play until its next callback.
+    replacedSongs_.push_back(std::move(song_));
     song_ = std::move(*loaded);
-    music_->changeSong(song_.data(), song_.size(), showMs);
-    transportMusic_->songChanged(showMs);
-    // From here the feeder renders the new song: its next buffer, heard one
-    // device latency later, is the first sound of it.
+    transportMusic_->changeSong(song_.data(), song_.size(), showMs);
+    // The device stays open: the feeder's next buffer, heard one device
+    // latency later, is the first sound of the new song.
     report("song reloaded in " + std::to_string(static_cast<int>(millisecondsSince(startNs))) +
            " ms, at show time " + std::to_string(showMs) + " ms, " +
            millisecondsText(Clock::now() - changeSeenNs_) + " after the change was seen; " +

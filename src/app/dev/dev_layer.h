@@ -14,7 +14,6 @@
 #include "app/dev/stage_files.h"
 #include "app/dev/transport.h"
 #include "app/dev/transport_music.h"
-#include "music/looping_sound.h"
 #include "platform/file_watch.h"
 #include "platform/key_queue.h"
 #include "render/build_error.h"
@@ -51,8 +50,6 @@ public:
         return [this] { return frameShowNs_; };
     }
 
-    // Before the music starts: its live output becomes the looping sound.
-    void prepareMusic(Music& music);
     // After the build: show time 0 is now; keys come from the window.
     void start(Window& window, dudarud::SceneSequence& sequence, Music& music);
 
@@ -91,6 +88,8 @@ private:
     std::string songPath_;
     Options songOptions_;  // --song (the tree's song by default) and --patches
     std::vector<uint8_t> song_;
+    // Images replaced by a reload, kept while the feeder may still play them.
+    std::vector<std::vector<uint8_t>> replacedSongs_;
     std::unique_ptr<StageFiles> stageFiles_;
     std::map<std::string, std::vector<std::string>> stageParts_;  // stage file -> its files
     FileWatch watch_;
@@ -98,7 +97,6 @@ private:
     Window* window_ = nullptr;
     dudarud::SceneSequence* sequence_ = nullptr;
     Music* music_ = nullptr;
-    std::unique_ptr<LoopingSound> sound_;
     std::unique_ptr<Transport> transport_;
     std::unique_ptr<TransportMusic> transportMusic_;
     std::vector<KeyPress> presses_;

@@ -3,18 +3,14 @@
 
 #include <algorithm>
 
-#include "sync/frame_grid.h"
-#include "platform/audio_out.h"
-#include "music/looping_sound.h"
 #include "music/music.h"
+#include "sync/frame_grid.h"
 
 namespace velmora {
 
-TransportMusic::TransportMusic(Transport& transport, Music& music, LoopingSound* sound,
-                               int64_t syncDelayMs)
+TransportMusic::TransportMusic(Transport& transport, Music& music, int64_t syncDelayMs)
     : transport_(transport),
       music_(music),
-      sound_(sound),
       syncDelayMs_(syncDelayMs),
       seenSeeks_(transport.seeks()),
       seenWraps_(transport.wraps()) {}
@@ -36,14 +32,11 @@ void TransportMusic::setTables(int64_t showMs) {
 
 void TransportMusic::setLoop(const std::optional<Transport::Loop>& loop) {
     seenLoop_ = loop;
-    if (sound_ == nullptr) return;
-    if (music_.audioOpen()) AudioOut::lock();
     if (loop) {
-        sound_->setLoop(loop->startMs, loop->endMs);
+        music_.setLoop(loop->startMs, loop->endMs);
     } else {
-        sound_->clearLoop();
+        music_.clearLoop();
     }
-    if (music_.audioOpen()) AudioOut::unlock();
 }
 
 void TransportMusic::beforeDraw(int64_t showMs) {
@@ -71,13 +64,9 @@ void TransportMusic::afterDraw(int64_t showMs) {
     music_.advanceTo(tablesMs_);
 }
 
-void TransportMusic::songChanged(int64_t showMs) {
-    setLoop(transport_.loop());
-    if (transport_.paused()) {
-        music_.pauseSound();
-    } else {
-        music_.seekSound(showMs + soundLeadMs_);
-    }
+void TransportMusic::changeSong(const uint8_t* songImage, size_t songSize, int64_t showMs) {
+    // The music keeps the loop and saves its start anew for the new song.
+    music_.changeSong(songImage, songSize, showMs + soundLeadMs_, !transport_.paused());
     soundPaused_ = transport_.paused();
     setTables(showMs);
 }

@@ -3,6 +3,7 @@
 // tables are set to it as a show playing from the start would have them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -10,7 +11,6 @@
 
 namespace velmora {
 
-class LoopingSound;
 class Music;
 
 class TransportMusic {
@@ -18,10 +18,8 @@ public:
     // Frame rate of the grid the tables are stepped along after a jump.
     static constexpr int32_t kTableFps = 60;
 
-    // sound: the live output the feeder renders, null when no device plays.
     // The tables stand syncDelayMs behind the show time (--av-offset).
-    TransportMusic(Transport& transport, Music& music, LoopingSound* sound,
-                   int64_t syncDelayMs = 0);
+    TransportMusic(Transport& transport, Music& music, int64_t syncDelayMs = 0);
 
     // Before the frame at show time showMs is drawn: hands what the transport
     // did since the last frame to the sound (pause, resume, seek, loop) and,
@@ -29,9 +27,10 @@ public:
     void beforeDraw(int64_t showMs);
     // After that frame: the tables advance to showMs, as the show's loop does.
     void afterDraw(int64_t showMs);
-    // The music took a new song (tables and sound from a fresh pre-scan): sets
-    // both to the transport's time again.
-    void songChanged(int64_t showMs);
+    // A new song image (which must outlive its use: see Music::changeSong)
+    // plays from the sound's place for show time showMs, paused or looped as
+    // the transport is, and the tables follow it.
+    void changeSong(const uint8_t* songImage, size_t songSize, int64_t showMs);
 
     // Every seek of the sound goes this far ahead of the show time, so that
     // what the device plays after its latency is what the picture shows then.
@@ -48,7 +47,6 @@ private:
 
     Transport& transport_;
     Music& music_;
-    LoopingSound* sound_;
     int64_t syncDelayMs_;
     int64_t soundLeadMs_ = 0;
     bool soundPaused_ = false;

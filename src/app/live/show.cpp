@@ -1,8 +1,6 @@
 // The live show: start-up in its fixed order, the frame loop, teardown in reverse.
 #include "render/show.h"
 
-#include "platform/gl.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -11,27 +9,28 @@
 #include <optional>
 #include <string>
 
+#include "app/cli/modes.h"
 #include "app/dev/dev_layer.h"
 #include "app/dev/dev_title.h"
 #include "app/live/frame_loop.h"
 #include "app/live/live_start.h"
-#include "app/cli/modes.h"
 #include "app/live/program_warmup.h"
 #include "app/live/render_scale_watch.h"
 #include "app/live/show_stats.h"
 #include "app/songs/song_choice.h"
-#include "platform/audio_out.h"
 #include "music/music.h"
+#include "platform/audio_out.h"
 #include "platform/clock.h"
 #include "platform/exit_status.h"
+#include "platform/gl.h"
 #include "platform/gl_loader.h"
 #include "platform/startup_error.h"
 #include "platform/window.h"
 #include "render/build_error.h"
 #include "render/picture_fit.h"
 #include "render/scene_sequence.h"
-#include "sync/sync_uniforms.h"
 #include "render/uniform_feed.h"
+#include "sync/sync_uniforms.h"
 #include "synth/lfo_seed.h"
 
 namespace velmora {
@@ -107,7 +106,6 @@ int runShow(const Options& options) {
     if (options.seed) setLfoSeed(*options.seed);
     Music music(song->data(), song->size());
     music.setAvOffsetMs(options.avOffsetMs);
-    if (dev) dev->prepareMusic(music);
     music.load();
     prepareLiveShow(music);
     // The picture: full screen without a size is the desktop's size; a size given

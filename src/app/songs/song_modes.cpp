@@ -15,6 +15,7 @@ namespace velmora {
 std::vector<NoteEvent> silentNoteEvents(const std::vector<uint8_t>& image, std::string* error) {
     auto player = std::make_unique<SongPlayer>();
     player->setUnitsPerSecond(1000);
+    player->setNoteCapture(true);
     if (!player->load(image.data(), image.size(), 44100, error)) return {};
     player->seek(0);
     while (player->loaded() && player->state() == PlayState::Playing) player->processTick();

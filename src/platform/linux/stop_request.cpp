@@ -3,16 +3,20 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace velmora {
 namespace {
 
-// The signal that asked us to stop, 0 while none did.
-volatile sig_atomic_t stopSignal = 0;
+// The signal that asked us to stop, 0 while none did. An atomic, because
+// threads other than the one the handler interrupts read it (--video's
+// audio-feeding thread); lock-free, so the handler may store it.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void requestStop(int signal) {
-    stopSignal = signal;
+    stopSignal.store(signal);
 }
 
 }  // namespace
@@ -25,7 +29,7 @@ void catchStopRequests() {
 }
 
 bool stopRequested() {
-    return stopSignal != 0;
+    return stopSignal.load() != 0;
 }
 
 StopRequestHold::StopRequestHold() {
@@ -41,7 +45,7 @@ StopRequestHold::~StopRequestHold() {
 }
 
 int endByStopRequest() {
-    const int signal = stopSignal;
+    const int signal = stopSignal.load();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
     return 128 + signal;

@@ -11,6 +11,9 @@
 #   tree: a folder that is no source tree is refused before any window opens.
 #   include: a missing include is named and watched for; a pipe is refused.
 #   idle: paused, the show sleeps until something changes.
+#   reload: a steady tone played through a private PulseAudio server's null
+#          sink and recorded across two saves of the song: the sound goes on,
+#          with no silence longer than one device buffer (1024 frames).
 set -u
 velmora=$1
 source_dir=$2
@@ -26,10 +29,13 @@ fail() {
 
 # shellcheck source=tests/app/xvfb_session.sh
 source "$(dirname "$0")/../xvfb_session.sh"
+# shellcheck source=tests/app/null_sink_session.sh
+source "$(dirname "$0")/../null_sink_session.sh"
 
 cleanup() {
     [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    null_sink_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -122,7 +128,86 @@ end_dev() {
     pid=
 }
 
+# Reads a raw 16-bit stereo recording of a tone that changes between 220 and
+# 330 Hz: finds where it changes (from its zero crossings in 50 ms windows) and
+# the longest run of frames at 0 on both sides within 0.5 s of each change.
+# Prints "CHANGES LONGEST_FRAMES AT_SECONDS".
+tone_changes_and_silence() {
+    python3 - "$1" <<'PY'
+import array, sys
+samples = array.array("h")
+with open(sys.argv[1], "rb") as f:
+    samples.frombytes(f.read())
+frames = len(samples) // 2
+window = 2205
+def pitch(w):
+    left = samples[2 * w * window:2 * (w + 1) * window:2]
+    crossings = sum(1 for a, b in zip(left, left[1:]) if (a < 0) != (b < 0))
+    if 18 <= crossings <= 26:
+        return "low"
+    if 29 <= crossings <= 37:
+        return "high"
+    return None
+pitches = [pitch(w) for w in range(frames // window)]
+# Runs of one pitch at least 0.2 s long (a stall inside a window reads as
+# another pitch for a window or two): (pitch, first window, last window).
+runs = []
+for w, p in enumerate(pitches):
+    if runs and runs[-1][0] == p and runs[-1][2] == w - 1:
+        runs[-1][2] = w
+    else:
+        runs.append([p, w, w])
+runs = [r for r in runs if r[0] is not None and r[2] - r[1] >= 3]
+changes = []
+for before, after in zip(runs, runs[1:]):
+    if before[0] != after[0]:
+        # Between the last window of the old tone and the first of the new.
+        changes.append(((before[2] + 1) * window + after[1] * window) // 2)
+silent = lambda i: samples[2 * i] == 0 and samples[2 * i + 1] == 0
+longest, at = 0, 0
+for centre in changes:
+    run = 0
+    for i in range(max(0, centre - 22050), min(frames, centre + 22050)):
+        run = run + 1 if silent(i) else 0
+        if run > longest:
+            longest, at = run, i - run + 1
+print(len(changes), longest, "%.3f" % (at / 44100.0))
+PY
+}
+
 case "$case_name" in
+reload)
+    # The tree's song is a steady sine from the start to past the show's end,
+    # so any run of zero frames is a gap in the output, not a rest in the music.
+    cp "$source_dir/tests/app/fade_tone.song" "$tree/data/velmora.song"
+    in_null_sink
+    null_sink_record "$work/live.raw"
+    export SDL_AUDIODRIVER=pulseaudio
+    start_dev
+    wait_title '\| ([3-9]|[1-9][0-9])\.[0-9]+ s \|'
+    # Each save changes the tone (A3, then E4, then A3 again), so the
+    # recording shows where the new song took over.
+    for save in 1 2; do
+        if [ "$save" = 1 ]; then
+            sed -i 's/^  note \([0-9]*\) 69 /  note \1 76 /' "$tree/data/velmora.song"
+        else
+            sed -i 's/^  note \([0-9]*\) 76 /  note \1 69 /' "$tree/data/velmora.song"
+        fi
+        until [ "$(grep -c "song reloaded" "$work/err")" -ge "$save" ]; do
+            show_running || fail "the show ended before reload $save"
+            sleep 0.1
+        done
+        sleep 1.5
+    done
+    grep -q "no audio device" "$work/err" && fail "SDL's pulseaudio driver did not open"
+    end_dev
+    null_sink_stop
+    read -r changes frames at < <(tone_changes_and_silence "$work/live.raw")
+    [ "$changes" = 2 ] || fail "the recording changes tone $changes times, not at each of the 2 reloads"
+    echo "longest silence within 0.5 s of a reload: $frames frames (at $at s of the recording)"
+    [ "$frames" -le 1024 ] ||
+        fail "the sound stopped for $frames frames (at $at s) at a reload"
+    ;;
 stage)
     start_dev
     pause_in_graveyard

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "formats/song_file.h"
-#include "music/looping_sound.h"
+#include "music/live_sound.h"
 #include "music/music.h"
-#include "song/show_song.h"
 #include "music/song_player.h"
 #include "render/show.h"
+#include "song/show_song.h"
 #include "sync/sync_uniforms.h"
 
 namespace velmora {
@@ -32,15 +32,15 @@ struct TransportMusicFixture : ::testing::Test {
         [this] { return clockNs; },
         {dudarud::kIntroDurationMs, dudarud::kGraveDurationMs, dudarud::kRoomDurationMs}};
     Music music{kShowSong, kShowSongSize, [this] { return clockNs; }};
-    std::unique_ptr<LoopingSound> sound;
+    LiveSound* sound = nullptr;
     std::unique_ptr<TransportMusic> follower;
 
     void SetUp() override {
         music.load();
         // No device: the test is the feeder.
         music.playWholeSongFrom(0, false);
-        sound = std::make_unique<LoopingSound>(music.player());
-        follower = std::make_unique<TransportMusic>(transport, music, sound.get());
+        sound = &music.liveSound();
+        follower = std::make_unique<TransportMusic>(transport, music);
     }
 
     // One frame of the show's loop at the transport's time.
@@ -149,7 +149,7 @@ TEST_F(TransportMusicFixture, TheSoundIsSentAheadByTheDevicesLatencyAndStillWrap
 }
 
 TEST_F(TransportMusicFixture, AnAvOffsetKeepsTheTablesThatFarBehindTheShowTime) {
-    follower = std::make_unique<TransportMusic>(transport, music, sound.get(), 40);
+    follower = std::make_unique<TransportMusic>(transport, music, 40);
     transport.seekTo(60000);
     follower->beforeDraw(transport.showMs());
     const auto played = playedUpTo(59960);
@@ -187,6 +187,30 @@ TEST_F(TransportMusicFixture, PauseSilencesTheSoundAndPausedSeeksRebuildOncePerF
     EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(69500 * kRate / 1000));
 }
 
+TEST_F(TransportMusicFixture, AReloadedSongKeepsTheLoopThePauseAndTheTables) {
+    follower->setSoundLeadMs(23);
+    transport.seekTo(20000);
+    frame();
+    transport.toggleLoop();
+    frame();
+    const SongPlayer* before = &music.player();
+    follower->changeSong(kShowSong, kShowSongSize, transport.showMs());
+    ASSERT_NE(&music.player(), before);
+    // Where the sound was: the show time and the lead.
+    EXPECT_EQ(music.player().framePosition(), static_cast<uint64_t>(20023 * kRate / 1000));
+    EXPECT_EQ(music.player().state(), PlayState::Playing);
+    std::vector<float> buffer(2 * 1024);
+    for (int i = 0; i < 200; ++i) sound->render(buffer.data(), 1024);  // 4.6 s
+    EXPECT_LT(music.player().framePosition(), static_cast<uint64_t>(24000 * kRate / 1000));
+    EXPECT_GE(music.player().framePosition(), static_cast<uint64_t>(20000 * kRate / 1000));
+
+    transport.togglePause();
+    frame();
+    follower->changeSong(kShowSong, kShowSongSize, transport.showMs());
+    EXPECT_EQ(music.player().state(), PlayState::Stopped);
+    expectSameSync(syncSourceOf(music), syncSourceOf(*playedUpTo(transport.showMs())));
+}
+
 // A loop that runs past the song's last event (the small example ends at
 // 8.874 s; the loop is 6.2-10.2 s): every pass plays the notes before the end
 // and the same sound, not only the first.
@@ -199,9 +223,9 @@ TEST(LoopPastTheSongsEnd, EveryPassKeepsItsSound) {
     Music music(song->data(), song->size(), [] { return int64_t{0}; });
     music.load();
     music.playWholeSongFrom(0, false);
-    LoopingSound sound(music.player());
-    sound.setLoop(6200, 10200);
+    music.setLoop(6200, 10200);
     music.seekSound(6200);
+    LiveSound& sound = music.liveSound();
 
     constexpr int64_t kPassFrames = 4 * kRate;
     constexpr int32_t kBuffer = 1000;  // no divisor of a pass: wraps fall inside buffers
