@@ -2,6 +2,7 @@
 // encodes it. Two passes: the first reads the song section (time division and
 // tempo map, which bar:beat:tick times need), the second everything else.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <optional>
@@ -489,6 +490,15 @@ private:
 
     // ---- finishing ----
 
+    // The source line of each event of a channel, stream by stream, for the
+    // messages about gaps found once the streams are sorted.
+    struct StreamLines {
+        std::vector<int> notes;
+        std::vector<int> programs;
+        std::vector<int> bends;
+        std::array<std::vector<int>, kControllerCount> controllers;
+    };
+
     SongData finish() {
         if (song_.globals.empty()) song_.globals.assign(kGlobalParamCount, 0);
         if (!rawBank_) song_.bank = layOutBank(patches_);
@@ -526,9 +536,9 @@ private:
             std::stable_sort(events.begin(), events.end(),
                              [](const Event& x, const Event& y) { return x.tick < y.tick; });
             ChannelData& channel = song_.channels[c];
-            std::vector<int> lines[3 + kControllerCount];
-            auto put = [&](std::vector<SongEvent>& stream, std::vector<int>& streamLines,
-                           const Event& e) {
+            StreamLines lines;
+            auto put = [](std::vector<SongEvent>& stream, std::vector<int>& streamLines,
+                          const Event& e) {
                 stream.push_back(SongEvent{e.tick, e.a, e.b});
                 streamLines.push_back(e.line);
             };
@@ -536,7 +546,7 @@ private:
                 last = std::max(last, e.tick);
                 switch (e.stream) {
                     case Stream::Note:
-                        put(channel.notes, lines[0], e);
+                        put(channel.notes, lines.notes, e);
                         break;
                     case Stream::Program:
                         if (!rawBank_ && e.a >= patches_.size()) {
@@ -545,13 +555,13 @@ private:
                                  " has no patch (the bank holds " +
                                  std::to_string(patches_.size()) + ")");
                         }
-                        put(channel.programs, lines[1], e);
+                        put(channel.programs, lines.programs, e);
                         break;
                     case Stream::Bend:
-                        put(channel.bends, lines[2], e);
+                        put(channel.bends, lines.bends, e);
                         break;
                     case Stream::Controller:
-                        put(channel.controllers[e.controller], lines[3 + e.controller], e);
+                        put(channel.controllers[e.controller], lines.controllers[e.controller], e);
                         break;
                 }
             }
@@ -560,11 +570,11 @@ private:
                 fail("channel " + std::to_string(c) +
                      " has events but no notes; a channel without notes carries no events");
             }
-            checkGaps(channel.notes, lines[0]);
-            checkGaps(channel.programs, lines[1]);
-            checkGaps(channel.bends, lines[2]);
+            checkGaps(channel.notes, lines.notes);
+            checkGaps(channel.programs, lines.programs);
+            checkGaps(channel.bends, lines.bends);
             for (int k = 0; k < kControllerCount; ++k)
-                checkGaps(channel.controllers[k], lines[3 + k]);
+                checkGaps(channel.controllers[k], lines.controllers[k]);
         }
         song_.lengthTicks = last;
         line_ = length_;

@@ -3,7 +3,6 @@
 #include "platform/gl_loader.h"
 
 #include <cstdint>
-#include <string_view>
 #include <utility>
 
 namespace velmora {
@@ -26,132 +25,32 @@ void* resolve(const char* name, const GlLoader::Lookup& driver, const GlLoader::
 }  // namespace
 
 const std::array<const char*, GlLoader::kEntryCount> GlLoader::kNames = {
-    "glActiveTexture",
-    "glDebugMessageCallbackAMD",
-    "glDebugMessageEnableAMD",
-    "glDebugMessageInsertAMD",
-    "glGetDebugMessageLogAMD",
-    "glDebugMessageCallback",
-    "glDebugMessageControl",
-    "glGetActiveUniformBlockName",
-    "glGetActiveUniformBlockiv",
-    "glGetActiveUniformsiv",
-    "glGetActiveUniformName",
-    "glCompileShader",
-    "glGetShaderiv",
-    "glGetShaderInfoLog",
-    "glCreateProgram",
-    "glProgramBinary",
-    "glCreateShader",
-    "glShaderSource",
-    "glDeleteShader",
-    "glGetProgramiv",
-    "glAttachShader",
-    "glProgramParameteri",
-    "glLinkProgram",
-    "glDeleteProgram",
-    "glUseProgram",
-    "glGetUniformLocation",
-    "glGetUniformBlockIndex",
-    "glGetProgramBinary",
-    "glGenVertexArrays",
-    "glBindVertexArray",
-    "glEnableVertexAttribArray",
-    "glGenBuffers",
-    "glBindBuffer",
-    "glBufferData",
-    "glVertexAttribPointer",
-    "glDeleteBuffers",
-    "glDeleteVertexArrays",
-    "glUniform1f",
-    "glUniform3fv",
-    "glUniform4fv",
-    "glUniformMatrix4fv",
-    "glBindBufferBase",
-    "glDispatchCompute",
-    "glMemoryBarrier",
-    "glMultiDrawArrays",
-    "glDrawBuffers",
-    "glGenFramebuffers",
-    "glFramebufferTexture2D",
-    "glCheckFramebufferStatus",
-    "glBindFramebuffer",
-    "glDeleteFramebuffers",
-    "glGetQueryObjectiv",
-    "glGetQueryObjectui64v",
-    "glTexImage2DMultisample",
-    "glGenerateMipmap",
-    "glUniform1i",
-    "glGetAttribLocation",
-    "glBufferSubData",
-    "glUniform4iv",
-    "glDetachShader",
-    "glValidateProgram",
-    "glUniform1fv",
-};
-
-const std::array<const char*, 32> GlLoader::kCalledNames = {
-    "glActiveTexture",
-    "glUniform1i",
-    "glCreateProgram",
-    "glCreateShader",
-    "glShaderSource",
-    "glCompileShader",
-    "glAttachShader",
-    "glLinkProgram",
-    "glDetachShader",
-    "glDeleteShader",
-    "glUseProgram",
-    "glGetUniformLocation",
-    "glUniform1f",
-    "glUniform1fv",
-    "glDeleteProgram",
-    "glDeleteFramebuffers",
-    "glGenFramebuffers",
-    "glBindFramebuffer",
-    "glFramebufferTexture2D",
-    "glGenVertexArrays",
-    "glBindVertexArray",
-    "glEnableVertexAttribArray",
-    "glGenBuffers",
-    "glBindBuffer",
-    "glBufferData",
-    "glVertexAttribPointer",
-    "glDeleteBuffers",
-    "glDeleteVertexArrays",
-    "glGetShaderiv",
-    "glGetShaderInfoLog",
-    "glGetProgramiv",
-    "glCheckFramebufferStatus",
+#define VELMORA_GL_NAME(name, type) "gl" #name,
+    VELMORA_GL_ENTRY_POINTS(VELMORA_GL_NAME)
+#undef VELMORA_GL_NAME
 };
 
 std::array<void*, GlLoader::kEntryCount> GlLoader::entryPoints{};
-void* GlLoader::programInfoLog = nullptr;
-void* GlLoader::blitFramebuffer = nullptr;
 
-void GlLoader::setDriverLookup(Lookup lookup) { gDriverLookup = std::move(lookup); }
+void GlLoader::setDriverLookup(Lookup lookup) {
+    gDriverLookup = std::move(lookup);
+}
 
-void GlLoader::load() { load(gDriverLookup, systemLibraryLookup); }
+void GlLoader::load() {
+    load(gDriverLookup, systemLibraryLookup);
+}
 
 void GlLoader::load(const Lookup& driver, const Lookup& fallback) {
     for (int slot = 0; slot < kEntryCount; ++slot) {
         entryPoints[slot] = resolve(kNames[slot], driver, fallback);
     }
-    programInfoLog = resolve("glGetProgramInfoLog", driver, fallback);
-    blitFramebuffer = resolve("glBlitFramebuffer", driver, fallback);
 }
 
 std::vector<std::string> GlLoader::missingCalledEntryPoints() {
     std::vector<std::string> missing;
-    for (const char* name : kCalledNames) {
-        for (int slot = 0; slot < kEntryCount; ++slot) {
-            if (std::string_view(kNames[slot]) == name && entryPoints[slot] == nullptr) {
-                missing.emplace_back(name);
-            }
-        }
+    for (int slot = 0; slot < kEntryCount; ++slot) {
+        if (entryPoints[slot] == nullptr) missing.emplace_back(kNames[slot]);
     }
-    if (programInfoLog == nullptr) missing.emplace_back("glGetProgramInfoLog");
-    if (blitFramebuffer == nullptr) missing.emplace_back("glBlitFramebuffer");
     return missing;
 }
 

@@ -122,6 +122,12 @@ void Buffer::buildProgram(std::string_view vertexSource, std::string_view fragme
         programId = 0;
         throw BuildError(name, "link", std::move(linkLog));
     }
+    forgetLocations();
+}
+
+void Buffer::forgetLocations() {
+    samplerLocations_.clear();
+    for (auto& entry : uniforms) entry.second->forgetLocation();
 }
 
 void Buffer::replaceProgram(std::string_view vertexSource, std::string_view fragmentSource) {
@@ -180,9 +186,15 @@ void Buffer::draw(int32_t viewportWidth, int32_t viewportHeight) {
     glViewport(0, 0, viewportWidth, viewportHeight);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glUseProgram(programId);
+    if (samplerLocations_.size() != inputs.size()) {
+        samplerLocations_.clear();
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const std::string sampler = "inTexture" + std::to_string(i);
+            samplerLocations_.push_back(glGetUniformLocation(programId, sampler.c_str()));
+        }
+    }
     for (size_t i = 0; i < inputs.size(); ++i) {
-        const std::string sampler = "inTexture" + std::to_string(i);
-        glUniform1i(glGetUniformLocation(programId, sampler.c_str()), static_cast<GLint>(i));
+        glUniform1i(samplerLocations_[i], static_cast<GLint>(i));
     }
     for (size_t i = 0; i < inputs.size(); ++i) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
@@ -194,13 +206,31 @@ void Buffer::draw(int32_t viewportWidth, int32_t viewportHeight) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Buffer& Buffer::insertUniform(const Uniform1f& uniform) {
-    uniforms[uniform.name] = std::make_shared<Uniform1f>(uniform);
+Buffer& Buffer::setUniform(std::string_view uniformName, float value) {
+    const auto found = uniforms.find(uniformName);
+    if (found != uniforms.end()) {
+        if (auto* stored = dynamic_cast<Uniform1f*>(found->second.get())) {
+            stored->value = value;
+            return *this;
+        }
+        uniforms.erase(found);  // an array of that name before: a new entry
+    }
+    uniforms.emplace(uniformName, std::make_unique<Uniform1f>(std::string(uniformName), value));
     return *this;
 }
 
-Buffer& Buffer::insertUniform(const Uniform1fv& uniform) {
-    uniforms[uniform.name] = std::make_shared<Uniform1fv>(uniform);
+Buffer& Buffer::setUniform(std::string_view uniformName, std::span<const float> values) {
+    const auto found = uniforms.find(uniformName);
+    if (found != uniforms.end()) {
+        if (auto* stored = dynamic_cast<Uniform1fv*>(found->second.get())) {
+            stored->values.assign(values.begin(), values.end());
+            return *this;
+        }
+        uniforms.erase(found);  // a single float of that name before: a new entry
+    }
+    uniforms.emplace(uniformName, std::make_unique<Uniform1fv>(
+                                      std::string(uniformName),
+                                      std::vector<float>(values.begin(), values.end())));
     return *this;
 }
 

@@ -3,15 +3,16 @@
 // input passes and applies the uniforms the frame loop stores in it.
 #pragma once
 
-#include "platform/gl.h"
-
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl.h"
 #include "render/uniform.h"
 
 namespace dudarud {
@@ -53,9 +54,17 @@ public:
     // the cost of one pixel, so that the pass's first real frame does not wait.
     void warm();
 
-    // Stores a copy under the uniform's name, replacing any earlier one.
-    Buffer& insertUniform(const Uniform1f& uniform);
-    Buffer& insertUniform(const Uniform1fv& uniform);
+    // Stores the value under the name, replacing any earlier one. A name stored
+    // before keeps its entry and its location, so the frame loop's stores allocate
+    // nothing after the first frame.
+    Buffer& setUniform(std::string_view uniformName, float value);
+    Buffer& setUniform(std::string_view uniformName, std::span<const float> values);
+    Buffer& insertUniform(const Uniform1f& uniform) {
+        return setUniform(uniform.name, uniform.value);
+    }
+    Buffer& insertUniform(const Uniform1fv& uniform) {
+        return setUniform(uniform.name, uniform.values);
+    }
 
     std::vector<std::shared_ptr<Buffer>> inputs;  // position i samples as "inTexture<i>"
     std::string name;                             // unique within a scene
@@ -64,10 +73,23 @@ public:
     GLuint textureId = 0;  // colour attachment of fboId; 0 when there is none
     int32_t width = 0;     // render size in pixels
     int32_t height = 0;
-    std::unordered_map<std::string, std::shared_ptr<UniformBase>> uniforms;
+    // Found by a std::string or a string_view alike (no string made to look one up).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, std::unique_ptr<UniformBase>, NameHash, std::equal_to<>>
+        uniforms;
 
 private:
     void draw(int32_t viewportWidth, int32_t viewportHeight);
+    // The stored uniforms and the input samplers look their locations up again on
+    // the next draw: the program changed.
+    void forgetLocations();
+
+    std::vector<GLint> samplerLocations_;  // of "inTexture<i>"; empty until the first draw
 };
 
 }  // namespace dudarud

@@ -1,7 +1,8 @@
-// Scene: reachable passes, the input-cycle check and the render order.
+// Scene: reachable passes, the input-cycle check and the render order, settled once.
 #include "render/scene.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "render/build_error.h"
@@ -24,6 +25,16 @@ const Buffer* findCycle(const Buffer* pass, std::unordered_map<const Buffer*, Ma
     return nullptr;
 }
 
+// Depth-first, inputs before the pass that samples them; a pass shared by several
+// others is placed once, where it is first needed. The graph has no cycle here.
+void appendInRenderOrder(Buffer* pass, std::unordered_set<const Buffer*>& placed,
+                         std::vector<Buffer*>& order) {
+    if (placed.contains(pass)) return;
+    for (const auto& input : pass->inputs) appendInRenderOrder(input.get(), placed, order);
+    placed.insert(pass);
+    order.push_back(pass);
+}
+
 }  // namespace
 
 Scene::Scene(std::shared_ptr<Buffer> root, int64_t durationMs)
@@ -38,6 +49,8 @@ Scene::Scene(std::shared_ptr<Buffer> root, int64_t durationMs)
     for (const auto& pass : collectBuffers()) {
         if (pass != this->root) pass->createRenderTarget();
     }
+    std::unordered_set<const Buffer*> placed;
+    appendInRenderOrder(this->root.get(), placed, order_);
 }
 
 Scene::BufferSet Scene::collectBuffers() const {
@@ -57,40 +70,14 @@ Scene::BufferSet Scene::collectBuffers() const {
 }
 
 Buffer* Scene::findBuffer(std::string_view name) const {
-    for (const auto& pass : collectBuffers()) {
-        if (pass->name == name) return pass.get();
+    for (Buffer* pass : order_) {
+        if (pass->name == name) return pass;
     }
     return nullptr;
 }
 
-std::vector<Buffer*> Scene::renderOrder() const {
-    BufferSet pending = collectBuffers();
-    BufferSet done;
-    std::vector<Buffer*> order;
-    order.reserve(pending.size());
-    auto cursor = pending.begin();
-    while (!pending.empty()) {
-        if (cursor == pending.end()) cursor = pending.begin();
-        bool ready = true;
-        for (const auto& input : (*cursor)->inputs) {
-            if (!done.contains(input)) {
-                ready = false;
-                break;
-            }
-        }
-        if (ready) {
-            order.push_back(cursor->get());
-            done.insert(*cursor);
-            cursor = pending.erase(cursor);
-        } else {
-            ++cursor;
-        }
-    }
-    return order;
-}
-
 void Scene::render() const {
-    for (Buffer* pass : renderOrder()) pass->render();
+    for (Buffer* pass : order_) pass->render();
 }
 
 }  // namespace dudarud

@@ -23,6 +23,11 @@ std::string embeddedStage(std::string_view file) {
     return found == kEmbedded.end() ? std::string() : std::string(found->second);
 }
 
+const char* sceneName(int scene) {
+    static const char* const kNames[] = {"intro", "graveyard", "corridor"};
+    return scene >= 0 && scene < 3 ? kNames[scene] : "after the end";
+}
+
 int sceneShownAt(int64_t showMs) {
     if (showMs < 0) return -1;
     int64_t end = 0;

@@ -23,6 +23,10 @@ constexpr int64_t kShowDurationMs = kIntroDurationMs + kGraveDurationMs + kRoomD
 using SceneChoice = std::bitset<3>;
 inline constexpr SceneChoice kEveryScene{0b111};
 
+// The scenes' names in playing order ("intro", "graveyard", "corridor"), and
+// "after the end" for any other index.
+const char* sceneName(int scene);
+
 // The scene shown at show time showMs (0 to 2), or -1 before 0 or past the end.
 int sceneShownAt(int64_t showMs);
 // The scenes shown at some show time in [fromMs, toMs).

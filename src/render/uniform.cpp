@@ -5,13 +5,16 @@
 
 namespace dudarud {
 
-void Uniform1f::apply(GLuint programId) const {
-    const GLint location = glGetUniformLocation(programId, name.c_str());
+void UniformBase::apply(GLuint programId) {
+    if (location_ == kUnknownLocation) location_ = glGetUniformLocation(programId, name.c_str());
+    set(location_);
+}
+
+void Uniform1f::set(GLint location) const {
     glUniform1f(location, value);
 }
 
-void Uniform1fv::apply(GLuint programId) const {
-    const GLint location = glGetUniformLocation(programId, name.c_str());
+void Uniform1fv::set(GLint location) const {
     glUniform1fv(location, static_cast<GLsizei>(values.size()), values.data());
 }
 

@@ -16,10 +16,10 @@ Buffer* passIn(SceneSequence& sequence, size_t sceneIndex, std::string_view name
     return sequence.scenes[sceneIndex].findBuffer(name);
 }
 
-template <typename UniformT>
+template <typename ValueT>
 void store(SceneSequence& sequence, size_t sceneIndex, std::string_view pass,
-           const UniformT& uniform) {
-    if (Buffer* buffer = passIn(sequence, sceneIndex, pass)) buffer->insertUniform(uniform);
+           std::string_view uniform, const ValueT& value) {
+    if (Buffer* buffer = passIn(sequence, sceneIndex, pass)) buffer->setUniform(uniform, value);
 }
 
 // Counts are summed as 32-bit integers; wrapping (never reached by a real song) is
@@ -42,17 +42,17 @@ float floatOf(int32_t n) {
 
 void feedUniforms(SceneSequence& sequence, int32_t width, int32_t height, int64_t sceneTimeMs,
                   const SyncSource* sync) {
-    store(sequence, kGrave, "graveFxaa", Uniform1f("resolutionWidth", floatOf(width)));
-    store(sequence, kGrave, "graveFxaa", Uniform1f("resolutionHeight", floatOf(height)));
-    store(sequence, kRoom, "roomFxaa", Uniform1f("resolutionWidth", floatOf(width)));
-    store(sequence, kRoom, "roomFxaa", Uniform1f("resolutionHeight", floatOf(height)));
+    store(sequence, kGrave, "graveFxaa", "resolutionWidth", floatOf(width));
+    store(sequence, kGrave, "graveFxaa", "resolutionHeight", floatOf(height));
+    store(sequence, kRoom, "roomFxaa", "resolutionWidth", floatOf(width));
+    store(sequence, kRoom, "roomFxaa", "resolutionHeight", floatOf(height));
 
     const float time = seconds(sceneTimeMs);
-    store(sequence, kIntro, "introScene", Uniform1f("iGlobalTime", time));
-    store(sequence, kGrave, "graveScene", Uniform1f("iGlobalTime", time));
-    store(sequence, kGrave, "graveScenePost", Uniform1f("iGlobalTime", time));
-    store(sequence, kRoom, "roomScene", Uniform1f("iGlobalTime", time));
-    store(sequence, kRoom, "roomScenePost", Uniform1f("iGlobalTime", time));
+    store(sequence, kIntro, "introScene", "iGlobalTime", time);
+    store(sequence, kGrave, "graveScene", "iGlobalTime", time);
+    store(sequence, kGrave, "graveScenePost", "iGlobalTime", time);
+    store(sequence, kRoom, "roomScene", "iGlobalTime", time);
+    store(sequence, kRoom, "roomScenePost", "iGlobalTime", time);
 
     if (sync != nullptr) feedSyncUniforms(sequence, *sync);
 }
@@ -63,18 +63,13 @@ void feedSyncUniforms(SceneSequence& sequence, const SyncSource& sync) {
     const int64_t untilMs = sync.channel4UntilMs[0] < sync.channel4UntilMs[1]
                                 ? sync.channel4UntilMs[0]
                                 : sync.channel4UntilMs[1];
-    store(sequence, kGrave, "graveScenePost", Uniform1f("CHANNEL_4_TO", seconds(untilMs)));
-    store(sequence, kGrave, "graveScenePost",
-          Uniform1f("CHANNEL_4_TOTAL", floatOf(sum(sync.channel4Hits))));
-    store(sequence, kGrave, "graveScenePost",
-          Uniform1f("CHANNEL_11_SINCE", seconds(sync.channel11SinceMs)));
-    store(sequence, kGrave, "graveScene",
-          Uniform1f("CHANNEL_11_SINCE", seconds(sync.channel11SinceMs)));
-    store(sequence, kGrave, "graveScene",
-          Uniform1f("CHANNEL_11_TOTAL", floatOf(sum(sync.channel11Hits))));
-    store(sequence, kGrave, "graveScene",
-          Uniform1fv("CHANNEL_4_SINCE",
-                     {seconds(sync.channel4SinceMs[0]), seconds(sync.channel4SinceMs[1])}));
+    const float since[2] = {seconds(sync.channel4SinceMs[0]), seconds(sync.channel4SinceMs[1])};
+    store(sequence, kGrave, "graveScenePost", "CHANNEL_4_TO", seconds(untilMs));
+    store(sequence, kGrave, "graveScenePost", "CHANNEL_4_TOTAL", floatOf(sum(sync.channel4Hits)));
+    store(sequence, kGrave, "graveScenePost", "CHANNEL_11_SINCE", seconds(sync.channel11SinceMs));
+    store(sequence, kGrave, "graveScene", "CHANNEL_11_SINCE", seconds(sync.channel11SinceMs));
+    store(sequence, kGrave, "graveScene", "CHANNEL_11_TOTAL", floatOf(sum(sync.channel11Hits)));
+    store(sequence, kGrave, "graveScene", "CHANNEL_4_SINCE", std::span<const float>(since));
 }
 
 }  // namespace dudarud

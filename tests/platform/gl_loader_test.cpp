@@ -10,19 +10,27 @@
 namespace velmora {
 namespace {
 
-void* address(std::uintptr_t value) { return reinterpret_cast<void*>(value); }
+void* address(std::uintptr_t value) {
+    return reinterpret_cast<void*>(value);
+}
 
-TEST(GlLoader, TableHasTheNamesInOrder) {
-    ASSERT_EQ(GlLoader::kEntryCount, 62);
-    EXPECT_STREQ(GlLoader::kNames[0], "glActiveTexture");
-    EXPECT_STREQ(GlLoader::kNames[14], "glCreateProgram");
-    EXPECT_STREQ(GlLoader::kNames[61], "glUniform1fv");
+TEST(GlLoader, EachSlotHoldsTheEntryPointOfItsName) {
+    GlLoader::load([](const char* name) -> void* { return const_cast<char*>(name); },
+                   [](const char*) -> void* { return nullptr; });
+    EXPECT_STREQ(GlLoader::kNames[gl_slot::CreateProgram], "glCreateProgram");
+    EXPECT_STREQ(static_cast<const char*>(GlLoader::entryPoints[gl_slot::BlitFramebuffer]),
+                 "glBlitFramebuffer");
+    EXPECT_STREQ(static_cast<const char*>(GlLoader::entryPoints[gl_slot::Uniform1fv]),
+                 "glUniform1fv");
 }
 
 TEST(GlLoader, PlaceholderAnswersConsultTheSystemLibrary) {
     const std::map<std::string, std::uintptr_t> driver = {
-        {"glCreateProgram", 1},  {"glCreateShader", 2},          {"glShaderSource", 3},
-        {"glCompileShader", static_cast<std::uintptr_t>(-1)},    {"glUseProgram", 0x1000}};
+        {"glCreateProgram", 1},
+        {"glCreateShader", 2},
+        {"glShaderSource", 3},
+        {"glCompileShader", static_cast<std::uintptr_t>(-1)},
+        {"glUseProgram", 0x1000}};
     std::map<std::string, int> fallbackCalls;
     GlLoader::load(
         [&](const char* name) -> void* {
@@ -46,25 +54,20 @@ TEST(GlLoader, PlaceholderAnswersConsultTheSystemLibrary) {
 }
 
 TEST(GlLoader, ReportsMissingCalledEntryPointsByName) {
-    GlLoader::load([](const char* name) -> void* {
-        return std::string(name) == "glLinkProgram" ? nullptr : address(0x1000);
-    },
-                   [](const char*) -> void* { return nullptr; });
+    GlLoader::load(
+        [](const char* name) -> void* {
+            return std::string(name) == "glLinkProgram" ? nullptr : address(0x1000);
+        },
+        [](const char*) -> void* { return nullptr; });
     EXPECT_THAT(GlLoader::missingCalledEntryPoints(), ::testing::ElementsAre("glLinkProgram"));
-    // The names resolved beside the table count too.
-    for (const std::string outside : {"glGetProgramInfoLog", "glBlitFramebuffer"}) {
+    // Every entry point of the table is one the show calls: any of them missing
+    // is reported, each by its name.
+    for (const std::string absent : {"glGetProgramInfoLog", "glBlitFramebuffer", "glUniform1i"}) {
         GlLoader::load(
-            [&](const char* name) -> void* { return name == outside ? nullptr : address(0x1000); },
+            [&](const char* name) -> void* { return name == absent ? nullptr : address(0x1000); },
             [](const char*) -> void* { return nullptr; });
-        EXPECT_THAT(GlLoader::missingCalledEntryPoints(), ::testing::ElementsAre(outside));
+        EXPECT_THAT(GlLoader::missingCalledEntryPoints(), ::testing::ElementsAre(absent));
     }
-
-    // Entry points the engine never calls may stay null.
-    GlLoader::load([](const char* name) -> void* {
-        return std::string(name) == "glDispatchCompute" ? nullptr : address(0x1000);
-    },
-                   [](const char*) -> void* { return nullptr; });
-    EXPECT_TRUE(GlLoader::missingCalledEntryPoints().empty());
 }
 
 }  // namespace

@@ -162,6 +162,26 @@ TEST_F(BufferTest, AReplacedProgramDrawsAndAFailedReplacementKeepsTheOldOne) {
     EXPECT_EQ(drawn(), Rgba({200, 100, 50, 255}));
 }
 
+TEST_F(BufferTest, StoredUniformsFindTheirPlaceInAReplacedProgram) {
+    // Locations are looked up once per program: the replacement declares four
+    // floats before `level`, so a location kept from the old program would set
+    // pad[0] instead.
+    auto probe = pass("probe", kUniformProbe);
+    probe->createRenderTarget();
+    probe->setUniform("level", 80.0f / 255.0f);
+    renderAlone(*probe);
+    auto pixels = targetPixels(*probe);
+    ASSERT_EQ(pixels[0], 80);
+
+    probe->replaceProgram(velmora::shaders::quadVertexShader, fragmentStage(R"(
+uniform float pad[4];
+uniform float level;
+void main() { fragColor = vec4(level, pad[0] + pad[1] + pad[2] + pad[3], 0.0, 1.0); })"));
+    renderAlone(*probe);
+    pixels = targetPixels(*probe);
+    EXPECT_EQ(Rgba({pixels[0], pixels[1], pixels[2], pixels[3]}), Rgba({80, 0, 0, 255}));
+}
+
 TEST_F(BufferTest, AnIncompleteRenderTargetIsRefused) {
     auto empty = pass("emptyTarget", flatColourStage(1, 2, 3), {}, 0, 0);
     try {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "render/show.h"
+
 namespace velmora {
 
 namespace {
@@ -16,15 +18,10 @@ std::string secondsText(int64_t ms) {
 
 }  // namespace
 
-const char* sceneName(int scene) {
-    static const char* const kNames[] = {"intro", "graveyard", "corridor"};
-    return scene >= 0 && scene < 3 ? kNames[scene] : "after the end";
-}
-
 std::string devTitle(const DevStatus& status) {
     std::string title = "Kovra - Velmora | " + secondsText(status.showMs) + " s | " +
-                        sceneName(status.scene) + " " + secondsText(status.sceneMs) + " s | " +
-                        std::to_string(static_cast<int>(status.fps + 0.5)) + " fps";
+                        dudarud::sceneName(status.scene) + " " + secondsText(status.sceneMs) +
+                        " s | " + std::to_string(static_cast<int>(status.fps + 0.5)) + " fps";
     if (status.paused) title += " | paused";
     if (status.loop) {
         title +=

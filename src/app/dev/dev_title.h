@@ -26,7 +26,4 @@ std::string devTitle(const DevStatus& status);
 
 inline constexpr size_t kMaxProblem = 90;
 
-// The scenes' names in playing order ("intro", "graveyard", "corridor").
-const char* sceneName(int scene);
-
 }  // namespace velmora

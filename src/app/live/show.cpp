@@ -11,7 +11,6 @@
 
 #include "app/cli/modes.h"
 #include "app/dev/dev_layer.h"
-#include "app/dev/dev_title.h"
 #include "app/live/frame_loop.h"
 #include "app/live/live_start.h"
 #include "app/live/program_warmup.h"
@@ -47,220 +46,292 @@ std::string joined(const std::vector<std::string>& names) {
 // bound keeps the millisecond and nanosecond values far from overflow.
 constexpr double kLatestStartSeconds = 1.0e6;
 
-}  // namespace
+// Start-up in its fixed order, the frame loop's steps, and teardown in reverse:
+// the members are declared in the order they are made, so the music (its audio
+// output closing before the player goes) goes first, then the warm-up, the scene
+// sequence and the window, whose context the others need.
+class LiveShow {
+public:
+    explicit LiveShow(const Options& options) : options_(options) {}
 
-int runShow(const Options& options) {
+    // Each start-up step; 0 when the show can run, else the exit status.
+    int start() {
+        if (const int status = openSong()) return status;
+        if (const int status = openWindow()) return status;
+        makeSequenceAndMusic();
+        choosePicture();
+        if (const int status = buildScenes()) return status;
+        startClocks();
+        return 0;
+    }
+
+    // The frames until Escape or the end, then --stats; the exit status.
+    int run() {
+        FrameSteps steps;
+        steps.pump = [this] { pumpEvents(); };
+        steps.draw = [this] { return drawFrame(); };
+        steps.afterDraw = [this] { afterFrame(); };
+        const LoopExit exit = runFrameLoop(window_->keys, steps);
+        if (options_.stats) printStats(exit);
+        // The statistics must have reached standard output for the run to count
+        // as done.
+        return finishStandardOutput("velmora", 0);
+    }
+
+private:
     // --dev: the authoring layer, whose stages and song come from a source tree.
-    std::unique_ptr<DevLayer> dev;
-    std::string songError;
-    if (options.devDir) {
-        dev = DevLayer::open(options, &songError);
-        if (!dev) {
+    // A --song file that cannot be used stops the show before any window opens.
+    int openSong() {
+        std::string songError;
+        if (options_.devDir) {
+            dev_ = DevLayer::open(options_, &songError);
+            if (!dev_) {
+                std::fprintf(stderr, "velmora: %s\n", songError.c_str());
+                return 2;
+            }
+        }
+        song_ = dev_ ? std::optional(dev_->song()) : chooseSong(options_, songError);
+        if (!song_) {
             std::fprintf(stderr, "velmora: %s\n", songError.c_str());
             return 2;
         }
+        startMs_ = std::llround(std::min(options_.startSeconds.value_or(0.0), kLatestStartSeconds) *
+                                1000.0);
+        return 0;
     }
-
-    // A --song file that cannot be used stops the show before any window opens.
-    const auto song = dev ? std::optional(dev->song()) : chooseSong(options, songError);
-    if (!song) {
-        std::fprintf(stderr, "velmora: %s\n", songError.c_str());
-        return 2;
-    }
-    const int64_t startMs =
-        std::llround(std::min(options.startSeconds.value_or(0.0), kLatestStartSeconds) * 1000.0);
 
     // The window comes first: everything after it needs its GL context current.
-    std::string error;
-    std::unique_ptr<Window> window =
-        Window::create(options.width, options.height, options.fullscreen, &error);
-    if (!window) {
-        reportStartupError(error);
-        return 1;
-    }
-
     // The scene sequence resolves the GL entry points, builds the full-screen quad
     // and reads the clock. Calling a null entry point later would crash the show,
     // so a driver that lacks one stops it here instead.
-    GlLoader::load();
-    const auto missing = GlLoader::missingCalledEntryPoints();
-    if (!missing.empty()) {
-        reportStartupError("The OpenGL driver lacks functions the show calls: " + joined(missing) +
-                           ". Install a driver with OpenGL 4.4.");
-        return 1;
+    int openWindow() {
+        std::string error;
+        window_ = Window::create(options_.width, options_.height, options_.fullscreen, &error);
+        if (!window_) {
+            reportStartupError(error);
+            return 1;
+        }
+        GlLoader::load();
+        const auto missing = GlLoader::missingCalledEntryPoints();
+        if (!missing.empty()) {
+            reportStartupError("The OpenGL driver lacks functions the show calls: " +
+                               joined(missing) + ". Install a driver with OpenGL 4.4.");
+            return 1;
+        }
+        return 0;
     }
 
     // Under --dev the sequence reads the transport's show time; otherwise the
-    // clock, held at the start until the listener hears it (see below).
-    int64_t heardStartNs = INT64_MIN;
-    dudarud::SceneSequence sequence(dev ? dev->showClock()
-                                        : dudarud::SceneSequence::ClockFunction([&heardStartNs] {
-                                              return std::max(Clock::now(), heardStartNs);
-                                          }));
-
+    // clock, held at the start until the listener hears it (startClocks).
     // The song is scanned here; the sound starts after the passes are built,
-    // together with the show clock (below). Without a sound device the show
-    // goes on silently, its picture still following the note tables.
-    // Declared after the sequence, the music is torn down first: its audio
-    // output closes before the player goes.
-    if (options.seed) setLfoSeed(*options.seed);
-    Music music(song->data(), song->size());
-    music.setAvOffsetMs(options.avOffsetMs);
-    music.load();
-    prepareLiveShow(music);
+    // together with the show clock. Without a sound device the show goes on
+    // silently, its picture still following the note tables.
+    void makeSequenceAndMusic() {
+        sequence_ = std::make_unique<dudarud::SceneSequence>(
+            dev_ ? dev_->showClock() : dudarud::SceneSequence::ClockFunction([this] {
+                return std::max(Clock::now(), heardStartNs_);
+            }));
+        if (options_.seed) setLfoSeed(*options_.seed);
+        music_ = std::make_unique<Music>(song_->data(), song_->size());
+        music_->setAvOffsetMs(options_.avOffsetMs);
+        music_->load();
+        prepareLiveShow(*music_);
+    }
+
     // The picture: full screen without a size is the desktop's size; a size given
     // is scaled to fit the screen, its aspect ratio kept, with black bars. --scale
     // renders every pass smaller and scales the last one up into that place.
-    const bool desktopPicture = options.fullscreen && !options.sizeGiven;
-    const int32_t width = desktopPicture ? window->screenWidth : options.width;
-    const int32_t height = desktopPicture ? window->screenHeight : options.height;
-    const dudarud::Viewport place =
-        options.fullscreen
-            ? dudarud::fitPicture(width, height, window->screenWidth, window->screenHeight)
-            : dudarud::Viewport{0, 0, width, height};
     // Unless the user chose a scale, the show lowers it on a renderer too slow
     // for the picture (not in --dev, whose author wants the picture as it is).
-    std::optional<RenderScaleWatch> scaleWatch;
-    if (!options.scaleGiven && !dev) scaleWatch.emplace(options.scale, width, height);
-    int32_t renderWidth = dudarud::scaledSize(width, options.scale);
-    int32_t renderHeight = dudarud::scaledSize(height, options.scale);
-    const bool scaled = scaleWatch || renderWidth != place.width || renderHeight != place.height ||
-                        place.x != 0 || place.y != 0;
-    try {
-        if (dev) {
-            dudarud::buildShowFrom(sequence, renderWidth, renderHeight, dev->stageSource());
-        } else {
-            dudarud::buildShow(sequence, renderWidth, renderHeight);
+    void choosePicture() {
+        const bool desktopPicture = options_.fullscreen && !options_.sizeGiven;
+        width_ = desktopPicture ? window_->screenWidth : options_.width;
+        height_ = desktopPicture ? window_->screenHeight : options_.height;
+        place_ = options_.fullscreen ? dudarud::fitPicture(width_, height_, window_->screenWidth,
+                                                           window_->screenHeight)
+                                     : dudarud::Viewport{0, 0, width_, height_};
+        if (!options_.scaleGiven && !dev_) scaleWatch_.emplace(options_.scale, width_, height_);
+        renderWidth_ = dudarud::scaledSize(width_, options_.scale);
+        renderHeight_ = dudarud::scaledSize(height_, options_.scale);
+        scaled_ = scaleWatch_ || renderWidth_ != place_.width || renderHeight_ != place_.height ||
+                  place_.x != 0 || place_.y != 0;
+    }
+
+    // A stage that does not compile or link would draw nothing for the whole show.
+    int buildScenes() {
+        try {
+            if (dev_) {
+                dudarud::buildShowFrom(*sequence_, renderWidth_, renderHeight_,
+                                       dev_->stageSource());
+            } else {
+                dudarud::buildShow(*sequence_, renderWidth_, renderHeight_);
+            }
+            if (scaled_) sequence_->scaleUpInto(place_);
+        } catch (const dudarud::BuildError& buildError) {
+            reportStartupError(std::string("The show could not be built: ") +
+                               (dev_ ? dev_->describe(buildError) : buildError.what()));
+            return 1;
         }
-        if (scaled) sequence.scaleUpInto(place);
-    } catch (const dudarud::BuildError& buildError) {
-        // A stage that does not compile or link would draw nothing for the whole show.
-        reportStartupError(std::string("The show could not be built: ") +
-                           (dev ? dev->describe(buildError) : buildError.what()));
-        return 1;
+        // Every program ready before the frame that first draws it
+        // (app/live/program_warmup.h).
+        if (!dev_) {
+            warmup_.emplace(*sequence_, startMs_, renderWidth_, renderHeight_, place_, scaled_);
+        }
+        return 0;
     }
 
-    // Every program ready before the frame that first draws it (app/live/program_warmup.h).
-    std::optional<ProgramWarmup> warmup;
-    if (!dev) warmup.emplace(sequence, startMs, renderWidth, renderHeight, place, scaled);
-
-    if (dev) {
-        startLiveShow(music, 0, true);
-        dev->start(*window, sequence, music);
-    } else {
-        // One time base: the sound (from --start S, a seek) and the show clock
-        // start together after the build. Show time is the heard song time;
-        // frames drawn before the device's latency has passed show the start.
-        sequence.startTime = startLiveShow(music, startMs, true);
-        heardStartNs = sequence.startTime + startMs * 1'000'000;
+    // One time base: the sound (from --start S, a seek) and the show clock start
+    // together after the build. Show time is the heard song time; frames drawn
+    // before the device's latency has passed show the start.
+    void startClocks() {
+        if (dev_) {
+            startLiveShow(*music_, 0, true);
+            dev_->start(*window_, *sequence_, *music_);
+        } else {
+            sequence_->startTime = startLiveShow(*music_, startMs_, true);
+            heardStartNs_ = sequence_->startTime + startMs_ * 1'000'000;
+        }
+        frameStats_.emplace(sequence_->scenes.size());
     }
 
-    // --stats: each frame's time, from its start to the next frame's, goes to
-    // the scene it drew.
-    FrameStats frameStats(sequence.scenes.size());
-    int64_t frameStartNs = 0;
-    int statsScene = -1;
-    auto endFrameForStats = [&](int64_t nowNs) {
-        if (statsScene >= 0) frameStats.add(static_cast<size_t>(statsScene), nowNs - frameStartNs);
-    };
+    // A paused --dev show draws only when something changed; in between it
+    // sleeps until an event or the next look at the files.
+    void pumpEvents() {
+        if (dev_ && !dev_->frameWanted()) window_->waitForEvent(dev_->idleWaitMs());
+        window_->pump();
+        if (dev_) dev_->afterPump();
+    }
+
+    // The scene time is read once for the uniforms; render reads the clock again
+    // to choose the scene, then flushes and finishes all GL work.
+    bool drawFrame() {
+        frameDrawn_ = !dev_ || dev_->takeFrameWanted();
+        if (!frameDrawn_) return true;
+        if (dev_) dev_->beforeDraw();
+        watchScale(Clock::now());
+        if (options_.stats) startStatsFrame(Clock::now());
+        dudarud::SceneSequence& shown =
+            warmup_ ? warmup_->sequenceFor(sequence_->currentSceneIndex()) : *sequence_;
+        const int64_t sceneTimeMs = shown.sceneTimeMs();
+        const dudarud::SyncSource sync = syncSourceOf(*music_);
+        dudarud::feedUniforms(shown, renderWidth_, renderHeight_, sceneTimeMs, &sync);
+        const bool over = shown.render();
+        if (!over) window_->present();
+        return !over;
+    }
+
+    // The note-time tables advance to the music's clock after the frame, so the
+    // next frame's uniforms come from this update.
+    void afterFrame() {
+        if (!frameDrawn_) return;
+        if (dev_) {
+            dev_->afterDraw();
+        } else {
+            music_->update();
+        }
+    }
 
     // The render scale the watch chooses takes effect from the next frame on.
-    int64_t watchFrameStartNs = 0;
-    int watchScene = -1;
-    bool scaleAnnounced = false;
-    auto watchFrame = [&](int64_t nowNs) {
-        if (!scaleWatch) return;
-        const int drawn = watchScene;
-        const int64_t took = nowNs - watchFrameStartNs;
-        watchFrameStartNs = nowNs;
-        watchScene = sequence.currentSceneIndex();
-        if (drawn < 0) return;
-        const auto chosen = scaleWatch->frameDone(drawn, took);
+    void watchScale(int64_t nowNs) {
+        if (!scaleWatch_) return;
+        const int measuredScene = watchScene_;
+        const int64_t took = nowNs - watchFrameStartNs_;
+        watchFrameStartNs_ = nowNs;
+        watchScene_ = sequence_->currentSceneIndex();
+        if (measuredScene < 0) return;
+        const auto chosen = scaleWatch_->frameDone(measuredScene, took);
         if (!chosen) return;
-        renderWidth = dudarud::scaledSize(width, *chosen);
-        renderHeight = dudarud::scaledSize(height, *chosen);
-        if (warmup) {
-            warmup->resizePasses(renderWidth, renderHeight);
+        renderWidth_ = dudarud::scaledSize(width_, *chosen);
+        renderHeight_ = dudarud::scaledSize(height_, *chosen);
+        if (warmup_) {
+            warmup_->resizePasses(renderWidth_, renderHeight_);
         } else {
-            sequence.resizePasses(renderWidth, renderHeight);
+            sequence_->resizePasses(renderWidth_, renderHeight_);
         }
-        if (!scaleAnnounced) {
+        announceScale(measuredScene, *chosen);
+    }
+
+    void announceScale(int measuredScene, double scale) {
+        if (!scaleAnnounced_) {
             std::fprintf(stderr,
                          "velmora: the %s ran at %.1f fps on %s at %dx%d; rendering at --scale "
                          "%.2f (%dx%d) from here on, scaled up. Give --scale F (0.1 to 1) to "
                          "choose the scale yourself.\n",
-                         sceneName(drawn), scaleWatch->measuredFps(), window->glRenderer().c_str(),
-                         width, height, *chosen, renderWidth, renderHeight);
-            scaleAnnounced = true;
+                         dudarud::sceneName(measuredScene), scaleWatch_->measuredFps(),
+                         window_->glRenderer().c_str(), width_, height_, scale, renderWidth_,
+                         renderHeight_);
+            scaleAnnounced_ = true;
         } else {
-            std::fprintf(
-                stderr, "velmora: the %s ran at %.1f fps; rendering at --scale %.2f (%dx%d)\n",
-                sceneName(drawn), scaleWatch->measuredFps(), *chosen, renderWidth, renderHeight);
+            std::fprintf(stderr,
+                         "velmora: the %s ran at %.1f fps; rendering at --scale %.2f (%dx%d)\n",
+                         dudarud::sceneName(measuredScene), scaleWatch_->measuredFps(), scale,
+                         renderWidth_, renderHeight_);
         }
-    };
-
-    FrameSteps steps;
-    // A paused --dev show draws only when something changed; in between it
-    // sleeps until an event or the next look at the files.
-    bool drawn = false;
-    steps.pump = [&] {
-        if (dev && !dev->frameWanted()) window->waitForEvent(dev->idleWaitMs());
-        window->pump();
-        if (dev) dev->afterPump();
-    };
-    steps.draw = [&] {
-        drawn = !dev || dev->takeFrameWanted();
-        if (!drawn) return true;
-        if (dev) dev->beforeDraw();
-        watchFrame(Clock::now());
-        if (options.stats) {
-            const int64_t nowNs = Clock::now();
-            endFrameForStats(nowNs);
-            frameStartNs = nowNs;
-            // The redraws of a paused --dev show say nothing of its speed.
-            statsScene = dev && dev->paused() ? -1 : sequence.currentSceneIndex();
-        }
-        dudarud::SceneSequence& drawn =
-            warmup ? warmup->sequenceFor(sequence.currentSceneIndex()) : sequence;
-        // The scene time is read once for the uniforms; render reads the clock again
-        // to choose the scene, then flushes and finishes all GL work.
-        const int64_t sceneTimeMs = drawn.sceneTimeMs();
-        const dudarud::SyncSource sync = syncSourceOf(music);
-        dudarud::feedUniforms(drawn, renderWidth, renderHeight, sceneTimeMs, &sync);
-        const bool over = drawn.render();
-        if (!over) window->present();
-        return !over;
-    };
-    // The note-time tables advance to the music's clock after the frame, so the
-    // next frame's uniforms come from this update.
-    steps.afterDraw = [&] {
-        if (!drawn) return;
-        if (dev) {
-            dev->afterDraw();
-        } else {
-            music.update();
-        }
-    };
-    const LoopExit exit = runFrameLoop(window->keys, steps);
-
-    if (options.stats) {
-        // An Escape ends the frame in progress; the frame that found the show
-        // over drew nothing.
-        if (exit == LoopExit::Escape) endFrameForStats(Clock::now());
-        std::vector<std::string> sceneNames;
-        for (size_t i = 0; i < sequence.scenes.size(); ++i) {
-            sceneNames.push_back(sceneName(static_cast<int>(i)));
-        }
-        // Read while the audio output is still open: the music closes it.
-        const AudioLoad load = AudioOut::load();
-        std::fputs(formatStats(frameStats, sceneNames, music.audioOpen() ? &load : nullptr).c_str(),
-                   stdout);
     }
 
-    // Teardown in reverse: music, then the scene sequence, then the window (the
-    // unique_ptr releases the context and closes the window on return). The
-    // statistics must have reached standard output for the run to count as done.
-    return finishStandardOutput("velmora", 0);
+    // --stats: each frame's time, from its start to the next frame's, goes to
+    // the scene it drew.
+    void endStatsFrame(int64_t nowNs) {
+        if (statsScene_ >= 0) {
+            frameStats_->add(static_cast<size_t>(statsScene_), nowNs - frameStartNs_);
+        }
+    }
+
+    void startStatsFrame(int64_t nowNs) {
+        endStatsFrame(nowNs);
+        frameStartNs_ = nowNs;
+        // The redraws of a paused --dev show say nothing of its speed.
+        statsScene_ = dev_ && dev_->paused() ? -1 : sequence_->currentSceneIndex();
+    }
+
+    // An Escape ends the frame in progress; the frame that found the show over
+    // drew nothing. Read while the audio output is still open: the music closes it.
+    void printStats(LoopExit exit) {
+        if (exit == LoopExit::Escape) endStatsFrame(Clock::now());
+        std::vector<std::string> sceneNames;
+        for (size_t i = 0; i < sequence_->scenes.size(); ++i) {
+            sceneNames.push_back(dudarud::sceneName(static_cast<int>(i)));
+        }
+        const AudioLoad load = AudioOut::load();
+        std::fputs(
+            formatStats(*frameStats_, sceneNames, music_->audioOpen() ? &load : nullptr).c_str(),
+            stdout);
+    }
+
+    const Options& options_;
+    std::unique_ptr<DevLayer> dev_;
+    std::optional<std::vector<uint8_t>> song_;
+    int64_t startMs_ = 0;
+    int64_t heardStartNs_ = INT64_MIN;  // the clock's floor until the sound starts
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<dudarud::SceneSequence> sequence_;
+    std::unique_ptr<Music> music_;
+
+    int32_t width_ = 0;  // the picture
+    int32_t height_ = 0;
+    dudarud::Viewport place_{};
+    int32_t renderWidth_ = 0;  // the passes
+    int32_t renderHeight_ = 0;
+    bool scaled_ = false;
+    std::optional<RenderScaleWatch> scaleWatch_;
+    std::optional<ProgramWarmup> warmup_;
+
+    bool frameDrawn_ = false;
+    int64_t watchFrameStartNs_ = 0;
+    int watchScene_ = -1;
+    bool scaleAnnounced_ = false;
+    std::optional<FrameStats> frameStats_;
+    int64_t frameStartNs_ = 0;
+    int statsScene_ = -1;
+};
+
+}  // namespace
+
+int runShow(const Options& options) {
+    LiveShow show(options);
+    if (const int status = show.start()) return status;
+    return show.run();
 }
 
 }  // namespace velmora

@@ -6,9 +6,9 @@
 namespace velmora {
 
 int64_t Clock::now() {
-    using Clock = std::chrono::steady_clock;
-    const auto ticks = Clock::now().time_since_epoch().count();
-    constexpr int64_t frequency = Clock::period::den / Clock::period::num;
+    using Steady = std::chrono::steady_clock;
+    const auto ticks = Steady::now().time_since_epoch().count();
+    constexpr int64_t frequency = Steady::period::den / Steady::period::num;
     return toNanoseconds(ticks, frequency);
 }
 
