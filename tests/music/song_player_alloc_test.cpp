@@ -52,11 +52,12 @@ TEST(SongPlayerAllocationTest, RenderAllocatesOnlyToGrowTheCapturedNotes) {
     player->setUnitsPerSecond(1000);
     ASSERT_TRUE(player->load(kShowSong, kShowSongSize, 44100));
     player->seek(0);
-    // Ticks 0 and 1: the pad's first note is captured.
+    // Tick 0: the pad's first chord, four notes, is captured.
     countedRender(*player, 1024);
-    EXPECT_EQ(player->takeNoteEvents().size(), 1u);
-    // Up to the frame before tick 3007 (frame 384895) no note is sent: no allocation.
-    EXPECT_EQ(countedRender(*player, 384895 - 1024 - 1), 0);
+    EXPECT_EQ(player->takeNoteEvents().size(), 4u);
+    // Up to the frame before tick 896 (frame 114687) no note is sent, only the
+    // change to 4/4 on tick 384: no allocation.
+    EXPECT_EQ(countedRender(*player, 114687 - 1024 - 1), 0);
     EXPECT_TRUE(player->takeNoteEvents().empty());
     // The next 30 seconds capture many notes; only the list's growth allocates
     // (a doubling vector: one allocation per power of two).
