@@ -48,7 +48,7 @@ TEST_F(MusicTest, PreScanBuildsTheTablesOfTheShowsSong) {
         {4, 36, 2, 0, 436, 7058},
         {4, 36, 2, 1, 321, 7801},
         {6, 53, 22, 2, 82, 0},  // slot 2, note 55: the lowest of the first chord, on tick 0
-        {11, 45, 1, 0, 231, 23405},
+        {11, 45, 1, 0, 249, 23405},
     };
     for (const Expected& e : expected) {
         const ChannelNotes& table = music_.channel(e.channel);

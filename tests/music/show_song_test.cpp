@@ -15,11 +15,11 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 TEST(ShowSongTest, LayoutAndSectionSizes) {
-    ASSERT_EQ(kShowSongSize, 28223u);
+    ASSERT_EQ(kShowSongSize, 28317u);
     SongLayout song;
     std::string error;
     ASSERT_TRUE(readSongImage(kShowSong, kShowSongSize, song, &error)) << error;
-    EXPECT_EQ(song.endOffset, 28223u);
+    EXPECT_EQ(song.endOffset, 28317u);
     EXPECT_EQ(song.ticksPerQuarter, 128u);
     EXPECT_EQ(song.lengthTicks, 38415u);  // 111.5 s: the show's end
     // A pickup bar of three beats, then 4/4 from tick 384, at one tempo.
@@ -40,7 +40,7 @@ TEST(ShowSongTest, LayoutAndSectionSizes) {
     };
     const Channel played[] = {{2, 825, 2432, 36, 1, 7},   {3, 1356, 896, 84, 0, 8},
                               {4, 757, 2432, 36, 4, 7},   {5, 1266, 4480, 42, 5, 7},
-                              {6, 908, 0, 55, 2, 8},      {11, 231, 8064, 45, 3, 5},
+                              {6, 908, 0, 55, 2, 8},      {11, 249, 8064, 45, 3, 6},
                               {15, 22, 20352, 63, 6, 1}};
     for (int c = 0; c < kChannelCount; ++c) {
         const ChannelStreams& streams = song.channels[c];
@@ -184,9 +184,9 @@ TEST(ShowSongTest, SilentRunCapturesEveryNoteAndTheLastFallsOnItsFrame) {
     EXPECT_EQ(show.player->state(), PlayState::Ended);
     EXPECT_EQ(show.sent.back().frame, 4793340u);
     // One buffer per tick that holds an event.
-    EXPECT_EQ(show.sent.size(), 2913u);
+    EXPECT_EQ(show.sent.size(), 2922u);
     const std::vector<NoteEvent> events = show.player->takeNoteEvents();
-    ASSERT_EQ(events.size(), 5365u);
+    ASSERT_EQ(events.size(), 5383u);
     int counts[3] = {};  // channel 4 note 36, channel 4 note 37, channel 11
     const NoteEvent* firstDrum = nullptr;
     const NoteEvent* firstLeadOff = nullptr;
@@ -209,7 +209,7 @@ TEST(ShowSongTest, SilentRunCapturesEveryNoteAndTheLastFallsOnItsFrame) {
     }
     EXPECT_EQ(counts[0], 436);
     EXPECT_EQ(counts[1], 321);
-    EXPECT_EQ(counts[2], 231);
+    EXPECT_EQ(counts[2], 249);
     ASSERT_NE(firstDrum, nullptr);
     EXPECT_EQ(firstDrum->timeMs, 7058);
     ASSERT_NE(firstLeadOff, nullptr);

@@ -20,7 +20,7 @@ class SongModesExecutable : public testing::ExecutableTest {};
 TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
     ASSERT_EQ(run("--events"), 0) << read("stderr");
     const std::vector<std::string> csv = lines("stdout");
-    ASSERT_EQ(csv.size(), 5366u);
+    ASSERT_EQ(csv.size(), 5384u);
     EXPECT_EQ(csv[0], "channel,note,velocity,time_ms");
     std::string firstDrum;
     for (const std::string& line : csv) {
@@ -36,7 +36,7 @@ TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
 
 TEST_F(SongModesExecutable, ExportWritesTheImageAndSongReadsItBack) {
     ASSERT_EQ(run("--export-song '" + path("show.bin") + "'"), 0) << read("stderr");
-    EXPECT_EQ(fs::file_size(path("show.bin")), 28223u);
+    EXPECT_EQ(fs::file_size(path("show.bin")), 28317u);
     ASSERT_EQ(run("--events"), 0);
     const std::string embedded = read("stdout");
     ASSERT_EQ(run("--song '" + path("show.bin") + "' --events"), 0) << read("stderr");
