@@ -208,8 +208,8 @@ void playSong(benchmark::State& state, const uint8_t* image, size_t size, uint32
 }
 
 void ShowSong(benchmark::State& state) {
-    // The song's last event is at 227.3 s; the tails ring on a little after.
-    playSong(state, kShowSong, kShowSongSize, 230);
+    // The show's 111.5 s: the song's last event is at 108.7 s, its last chord held on.
+    playSong(state, kShowSong, kShowSongSize, 112);
 }
 BENCHMARK(ShowSong)->Unit(benchmark::kMillisecond);
 

@@ -366,7 +366,7 @@ TEST_F(SongFileTest, ReadsImagesAndSourcesAndSaysWhatIsWrong) {
         {"show.bin", show, true, ""},
         {"small.song", "patch 0\nchannel 1\n  note 3 60 100\n", true, ""},
         {"cut.bin", show.substr(0, 5000), false,
-         "bad song image at byte 42: channel 4 note stream"},
+         "bad song image at byte 4241: channel 3 note stream"},
         {"bad.song", "patch 0\nchannel 1\n  note 3 60 999\n", false, "bad.song:3: velocity"},
         {"empty.bin", "", false, "empty.bin: the file is empty"},
         // From other editors: a UTF-8 mark is passed over; the rest are named (no file is

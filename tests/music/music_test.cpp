@@ -45,10 +45,10 @@ TEST_F(MusicTest, PreScanBuildsTheTablesOfTheShowsSong) {
         int64_t firstMs;
     };
     const Expected expected[] = {
-        {4, 36, 2, 0, 1004, 8727},
-        {4, 36, 2, 1, 403, 8864},
-        {6, 39, 1, 0, 53, 2},  // tick 1, 127 frames in
-        {11, 45, 1, 0, 48, 24000},
+        {4, 36, 2, 0, 436, 7058},
+        {4, 36, 2, 1, 321, 7801},
+        {6, 53, 22, 2, 82, 0},  // slot 2, note 55: the lowest of the first chord, on tick 0
+        {11, 45, 1, 0, 249, 23405},
     };
     for (const Expected& e : expected) {
         const ChannelNotes& table = music_.channel(e.channel);
@@ -59,8 +59,8 @@ TEST_F(MusicTest, PreScanBuildsTheTablesOfTheShowsSong) {
         EXPECT_EQ(table.pendingMs[e.slot].size(), e.events) << "channel " << e.channel;
         EXPECT_EQ(table.pendingMs[e.slot].front(), e.firstMs) << "channel " << e.channel;
     }
-    EXPECT_EQ(music_.channel(4).pendingMs[0][1], 8864);
-    EXPECT_EQ(music_.channel(11).pendingMs[0][1], 26189);
+    EXPECT_EQ(music_.channel(4).pendingMs[0][1], 7195);
+    EXPECT_EQ(music_.channel(11).pendingMs[0][1], 24856);
 
     int64_t lastMs = 0;
     for (const auto& [ch, table] : music_.channels()) {
@@ -68,7 +68,7 @@ TEST_F(MusicTest, PreScanBuildsTheTablesOfTheShowsSong) {
             if (!pending.empty()) lastMs = std::max(lastMs, pending.back());
         }
     }
-    EXPECT_EQ(lastMs, 227320);
+    EXPECT_EQ(lastMs, 108692);
 }
 
 TEST_F(MusicTest, BeforeTheFirstUpdate) {
@@ -76,7 +76,7 @@ TEST_F(MusicTest, BeforeTheFirstUpdate) {
     EXPECT_EQ(ch4.nowMs, 0);
     EXPECT_EQ(ch4.timeSince(0), kNoEvent);
     EXPECT_EQ(ch4.timeSince(1), kNoEvent);
-    EXPECT_EQ(ch4.timeUntil(0), 8727);
+    EXPECT_EQ(ch4.timeUntil(0), 7058);
     EXPECT_EQ(ch4.hitCount(0), 0);
 }
 
@@ -86,48 +86,49 @@ TEST_F(MusicTest, WithoutAudioUpdatesFollowTheClock) {
     nowNs_ = kStartNs + 50 * kMs + kMs / 2;
     music_.update();
     EXPECT_EQ(ch4.nowMs, 50);
-    EXPECT_EQ(ch4.timeUntil(0), 8677);
+    EXPECT_EQ(ch4.timeUntil(0), 7008);
     // --av-offset moves the picture's song time against the sound.
     music_.setAvOffsetMs(30);
     music_.update();
     EXPECT_EQ(ch4.nowMs, 20);
     music_.setAvOffsetMs(0);
 
-    updateAtSongTime(8726);
+    updateAtSongTime(7057);
     EXPECT_EQ(ch4.hitCount(0), 0);
     EXPECT_EQ(ch4.timeUntil(0), 1);
-    // At the event's exact time it is consumed; the next is its note-off.
-    updateAtSongTime(8727);
+    // At the event's exact time it is consumed; the next is its note-off, and the
+    // first snare comes on beat 3.
+    updateAtSongTime(7058);
     EXPECT_EQ(ch4.hitCount(0), 1);
     EXPECT_EQ(ch4.timeSince(0), 0);
     EXPECT_EQ(ch4.timeUntil(0), 137);
-    EXPECT_EQ(ch4.timeUntil(1), 137);
+    EXPECT_EQ(ch4.timeUntil(1), 743);
 
     // Every table moves, including those of other channels.
-    EXPECT_EQ(music_.channel(6).nowMs, 8727);
-    EXPECT_GT(music_.channel(6).hitCount(0), 0);
+    EXPECT_EQ(music_.channel(6).nowMs, 7058);
+    EXPECT_GT(music_.channel(6).hitCount(2), 0);
 }
 
 TEST_F(MusicTest, ALongStallConsumesEverythingDueAtOnce) {
     const ChannelNotes& ch11 = music_.channel(11);
-    updateAtSongTime(30000);
-    // Channel 11's note-on at 24000 and its note-off at 26189, both at 30000.
+    updateAtSongTime(24860);
+    // Channel 11's note-on at 23405 and its note-off at 24856, both at 24860.
     EXPECT_EQ(ch11.hitCount(0), 2);
     EXPECT_EQ(ch11.timeSince(0), 0);
-    EXPECT_EQ(ch11.lastHitMs[0], 30000);
+    EXPECT_EQ(ch11.lastHitMs[0], 24860);
 
     // Past the last event every queue is empty and stays so; the time since
     // the last hit grows with the clock.
-    updateAtSongTime(227320);
-    updateAtSongTime(240000);
+    updateAtSongTime(108692);
+    updateAtSongTime(120000);
     for (const auto& [ch, table] : music_.channels()) {
         for (int32_t slot = 0; slot < table.slotCount; ++slot) {
             EXPECT_EQ(table.timeUntil(slot), kNoEvent) << "channel " << ch << " slot " << slot;
         }
     }
-    EXPECT_EQ(music_.channel(4).hitCount(0), 1004);
-    EXPECT_EQ(music_.channel(4).hitCount(1), 403);
-    EXPECT_EQ(music_.channel(4).timeSince(0), 240000 - 227320);
+    EXPECT_EQ(music_.channel(4).hitCount(0), 436);
+    EXPECT_EQ(music_.channel(4).hitCount(1), 321);
+    EXPECT_EQ(music_.channel(4).timeSince(0), 120000 - 108692);
 }
 
 TEST_F(MusicTest, AChannelWithoutNotesGetsAnEmptyTable) {
@@ -152,7 +153,7 @@ TEST_F(MusicTest, PlayingFromLaterSetsTheClockBack) {
     music_.update();
     EXPECT_EQ(music_.channel(4).nowMs, 10000);
     EXPECT_GT(music_.channel(4).hitCount(0), 0);
-    EXPECT_EQ(music_.channel(11).timeUntil(0), 24000 - 10000);
+    EXPECT_EQ(music_.channel(11).timeUntil(0), 23405 - 10000);
 }
 
 TEST(MusicBadSong, PlaysSilenceWithEmptyTables) {

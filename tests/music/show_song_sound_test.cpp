@@ -65,20 +65,28 @@ Rendered render(const std::vector<uint8_t>& image, uint32_t seconds = kSeconds) 
     return out;
 }
 
-// The embedded song with the patches of the listed programs silenced (amplitude
-// envelope gain 0).
+// The embedded song with the patches of the listed programs silenced: amplitude
+// envelope gain 0, and the routes that would raise it (velocity, say) set to amount
+// 64, which adds nothing.
 std::vector<uint8_t> showSongWithout(std::initializer_list<uint32_t> silenced, SongLayout& layout) {
     std::vector<uint8_t> image(kShowSong, kShowSong + kShowSongSize);
     EXPECT_TRUE(readSongImage(image.data(), image.size(), layout));
     uint8_t* bank = image.data() + (layout.bank - image.data());
-    for (uint32_t program : silenced) bank[readU32(bank + 4 * program) + 37] = 0;
+    for (uint32_t program : silenced) {
+        uint8_t* patch = bank + readU32(bank + 4 * program);
+        patch[37] = 0;
+        for (int r = 0; r < patch[89]; ++r) {
+            uint8_t* route = patch + 90 + 3 * r;
+            if (route[2] == 37) route[1] = 64;
+        }
+    }
     return image;
 }
 
 // Only the kit sounds, so the measured hits hold nothing else.
 std::vector<uint8_t> kitOnly() {
     SongLayout layout;
-    return showSongWithout({0, 2, 3}, layout);
+    return showSongWithout({0, 1, 2, 3, 5, 6}, layout);
 }
 
 struct HitSpectrum {
@@ -136,14 +144,19 @@ TEST(ShowSongSound, KickIsALowThumpAndSnareABrightCrackOnEveryHit) {
     }
 }
 
-TEST(ShowSongSound, TheSpareProgramSoundsWhenAChannelSelectsIt) {
-    // The pad's channel switched to program 0 (its first program record's byte),
-    // every other patch silent.
+// Program 0, the keys, is where General MIDI keys go when the show's song lends its
+// patches: it must sound on whatever channel selects it, chords included.
+TEST(ShowSongSound, TheKeysSoundOnAnyChannelThatSelectsThem) {
+    // The pad's channel switched to program 0 and the keys' own channel to the
+    // (silenced) bass, through their program records' bytes; every other patch silent.
     SongLayout layout;
-    std::vector<uint8_t> image = showSongWithout({1, 2, 3}, layout);
-    const StreamRef& program = layout.channels[6].program;
-    ASSERT_EQ(program.byte(3, 0), 2);
-    image[program.data + 3 * program.count - image.data()] = 0;
+    std::vector<uint8_t> image = showSongWithout({1, 2, 3, 4, 5, 6}, layout);
+    const StreamRef& pad = layout.channels[6].program;
+    const StreamRef& keys = layout.channels[3].program;
+    ASSERT_EQ(pad.byte(3, 0), 2);
+    ASSERT_EQ(keys.byte(3, 0), 0);
+    image[pad.data + 3 * pad.count - image.data()] = 0;
+    image[keys.data + 3 * keys.count - image.data()] = 1;
     const Rendered spare = render(image, 30);
     EXPECT_GT(spare.peak, 0.05f);
     EXPECT_LT(spare.peak * kPcm16Gain, static_cast<float>(kPcm16Limit));

@@ -112,8 +112,8 @@ TEST(Soundtrack, ASinkThatRefusesStopsTheRender) {
     EXPECT_LT(frames, kLastEventFrame);
 }
 
-// The show's song ends with a chord and a snare that have no note-off: two
-// seconds after its last event they still sound. The whole-song render
+// The show's song ends with a chord, its bass and lead notes and a snare that
+// have no note-off: two seconds after its last event they still sound. The whole-song render
 // releases them there and ends once they have died away; until then it is
 // the render that stopped with the tail, sample for sample.
 TEST(Soundtrack, HeldNotesAreReleasedAfterTheTailAndTheSoundDiesAwayBeforeTheEnd) {
@@ -121,7 +121,7 @@ TEST(Soundtrack, HeldNotesAreReleasedAfterTheTailAndTheSoundDiesAwayBeforeTheEnd
         setLfoSeed(1);
         Music music(kShowSong, kShowSongSize);
         music.start(false);
-        music.player().seek(225000);  // the notes before it are captured as sent
+        music.player().seek(100000);  // the notes before it are captured as sent
         SoundtrackLength length;
         length.releaseLimitFrames = releaseLimitFrames;
         return renderSoundtrack(music.player(), length, [&](const int16_t* pcm, uint32_t count) {

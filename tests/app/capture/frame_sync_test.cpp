@@ -46,9 +46,9 @@ void buildSyncProbe(SceneSequence& sequence, int32_t width, int32_t height) {
 TEST(FrameSync, MusicValuesFollowTheShowTimeOfTheFrame) {
     const fs::path folder = fs::path(::testing::TempDir()) / "frame_sync";
     fs::create_directories(folder);
-    // Channel 4 begins: slot 0 (note 36) on at 8727 ms and off at 8864, slot 1
-    // (note 37) on at 8864 and off at 9470, where slot 0 sounds again. The values
-    // are those of the previous frame's update, at the show time 1/fps earlier.
+    // Channel 4 begins: slot 0 (note 36) on at 7058 ms and off at 7195, slot 1
+    // (note 37) on at 7801 and off at 8036. The values are those of the previous
+    // frame's update, at the show time 1/fps earlier.
     struct Case {
         double seconds;
         int fps;
@@ -56,12 +56,12 @@ TEST(FrameSync, MusicValuesFollowTheShowTimeOfTheFrame) {
         int toMs;   // to the next one of either slot
     };
     const Case cases[] = {
-        {8.600, 60, 0, 144},   // updated at 8583 ms
-        {8.727, 60, 0, 17},    // at 8710: the event at 8727 is not seen yet
-        {8.743, 60, 0, 1},     // at 8726
-        {8.743, 10, 0, 84},    // at 8643
-        {8.763, 100, 1, 111},  // at 8753
-        {9.343, 60, 3, 144},   // at 9326
+        {6.931, 60, 0, 144},   // updated at 6914 ms
+        {7.058, 60, 0, 17},    // at 7041: the event at 7058 is not seen yet
+        {7.074, 60, 0, 1},     // at 7057
+        {7.074, 10, 0, 84},    // at 6974
+        {7.094, 100, 1, 111},  // at 7084
+        {7.909, 60, 3, 144},   // at 7892
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.seconds << " s at " << c.fps << " fps");

@@ -17,9 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The show's song ends with an event tick on frame 10024824; two seconds of
+// The show's song ends with an event tick on frame 4793340; two seconds of
 // tails follow, then the notes it leaves held are released and die away.
-constexpr int64_t kSongEndFrame = 10024824;
+constexpr int64_t kSongEndFrame = 4793340;
 constexpr int64_t kTailFrames = 2 * 44100;
 
 std::string env(const char* name) {

@@ -250,10 +250,10 @@ song)
     start_dev
     pause_in_graveyard
     song=$tree/data/velmora.song
-    grep -q '^  hit 8269 45 96 754 ' "$song" || fail "the channel 11 hit this test follows is gone"
+    grep -q '^  hit 17:1:0 45 80 500 ' "$song" || fail "the channel 11 hit this test follows is gone"
     # A second lead note: channel 11's table must grow a slot and two events
     # (the note and its release), as --events counts them in the edited song.
-    sed -i 's/^  hit 8269 45 96 754 .*/&\n  hit 9000 46 96 200/' "$song"
+    sed -i 's/^  hit 17:1:0 45 80 500 .*/&\n  hit 9000 46 96 200/' "$song"
     wait_log "song reloaded"
     expected=$("$velmora" --events --song "$song" | awk -F, '
         $1 == 11 { n++; if (lo == "" || $2 < lo) lo = $2; if ($2 > hi) hi = $2 }

@@ -44,9 +44,8 @@ TEST_F(NoteTimesExecutable, TheShowsSongAtOtherDivisionsKeepsItsEventTimes) {
     const fs::path songc = fs::path(std::getenv("VELMORA_BINARY_DIR")) / "tools" / "velmora-songc";
     ASSERT_EQ(run("--events"), 0) << read("stderr");
     const std::string original = read("stdout");
-    // The first kick is at tick 3007, frame 384895: 8727.8 ms. The 32nd-note
-    // grid put it at 8684, 44 ms before it is heard.
-    EXPECT_NE(original.find("\n4,36,100,8727\n"), std::string::npos);
+    // The first kick is at tick 2432, frame 311295: 7058.8 ms.
+    EXPECT_NE(original.find("\n4,36,100,7058\n"), std::string::npos);
     ASSERT_EQ(run("--export-song '" + path("show.bin") + "'"), 0) << read("stderr");
     ASSERT_EQ(
         runProgram(songc, "--decompile '" + path("show.bin") + "' -o '" + path("show.song") + "'"),

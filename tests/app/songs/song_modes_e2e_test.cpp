@@ -20,7 +20,7 @@ class SongModesExecutable : public testing::ExecutableTest {};
 TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
     ASSERT_EQ(run("--events"), 0) << read("stderr");
     const std::vector<std::string> csv = lines("stdout");
-    ASSERT_EQ(csv.size(), 1509u);
+    ASSERT_EQ(csv.size(), 5384u);
     EXPECT_EQ(csv[0], "channel,note,velocity,time_ms");
     std::string firstDrum;
     for (const std::string& line : csv) {
@@ -30,13 +30,13 @@ TEST_F(SongModesExecutable, EventsOfTheShowsSong) {
         }
     }
     // The exact time of its frame (before, a 32nd-note grid gave 8684: ahead of the sound).
-    EXPECT_EQ(firstDrum, "4,36,100,8727");
-    EXPECT_EQ(csv.back().substr(csv.back().rfind(',')), ",227320");
+    EXPECT_EQ(firstDrum, "4,36,100,7058");
+    EXPECT_EQ(csv.back().substr(csv.back().rfind(',')), ",108692");
 }
 
 TEST_F(SongModesExecutable, ExportWritesTheImageAndSongReadsItBack) {
     ASSERT_EQ(run("--export-song '" + path("show.bin") + "'"), 0) << read("stderr");
-    EXPECT_EQ(fs::file_size(path("show.bin")), 8341u);
+    EXPECT_EQ(fs::file_size(path("show.bin")), 28317u);
     ASSERT_EQ(run("--events"), 0);
     const std::string embedded = read("stdout");
     ASSERT_EQ(run("--song '" + path("show.bin") + "' --events"), 0) << read("stderr");
