@@ -60,7 +60,8 @@ double stateVariableHz(double F, int oversampling) {
     return oversampling * kRate / M_PI * std::asin(std::min(F / 2.0, 1.0));
 }
 
-// Gain of a copy of the filter for a sine of `hz`, after it settles. The sine is
+// Gain of a copy of the filter for a sine of `hz` after it settles; 0 Hz is a
+// constant and half the sample rate a signal of alternating signs. The input is
 // quiet (-36 dBFS) because the ladder's last stage saturates near full scale: the
 // figure is the small-signal response.
 constexpr float kProbeLevel = 1.0f / 64.0f;
@@ -68,13 +69,20 @@ constexpr float kProbeLevel = 1.0f / 64.0f;
 double filterGain(const Filter& setUp, double hz) {
     Filter filter = setUp;
     filter.reset();
-    constexpr int kSettle = 4096, kMeasure = 8192;
+    const auto input = [hz](int i) {
+        if (hz == 0.0) return kProbeLevel;
+        if (hz >= kRate / 2.0) return i % 2 == 0 ? kProbeLevel : -kProbeLevel;
+        return kProbeLevel * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
+    };
+    // Settle for at least 4096 samples, then measure at least two cycles.
+    const int settle = std::max(4096, static_cast<int>(4.0 * kRate / std::max(hz, 1.0)));
+    const int measure = std::max(8192, static_cast<int>(2.0 * kRate / std::max(hz, 1.0)));
     double in = 0.0, out = 0.0;
-    for (int i = 0; i < kSettle + kMeasure; ++i) {
-        float x = kProbeLevel * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
+    for (int i = 0; i < settle + measure; ++i) {
+        const float x = input(i);
         float y = x;
         filter.process(&y, &y, 1);
-        if (i >= kSettle) {
+        if (i >= settle) {
             in += static_cast<double>(x) * x;
             out += static_cast<double>(y) * y;
         }
@@ -83,10 +91,11 @@ double filterGain(const Filter& setUp, double hz) {
 }
 
 // The frequency where a low- or high-pass copy of the filter is 3 dB under its
-// pass band (20 Hz for a low-pass, 0.45 of the sample rate for a high-pass).
+// pass band (its gain for a constant, or at half the sample rate), searched
+// between 2 Hz and half the sample rate.
 double filterCornerHz(const Filter& filter, bool highPass) {
-    double low = 20.0, high = 0.45 * kRate;
-    const double reference = filterGain(filter, highPass ? high : low) / std::sqrt(2.0);
+    double low = 2.0, high = kRate / 2.0;
+    const double reference = filterGain(filter, highPass ? high : 0.0) / std::sqrt(2.0);
     for (int i = 0; i < 24; ++i) {
         const double middle = std::sqrt(low * high);
         const bool passes = filterGain(filter, middle) >= reference;
@@ -134,7 +143,12 @@ void describeFilters(std::string& out, const Voice& voice) {
         const int mode = f.mode & 7;
         appendf(out, "  filter %d: %s", n + 1, kFilterModes[mode]);
         if (mode == 1 || mode == 3 || mode >= 6) {
-            appendf(out, ", -3 dB at %.1f Hz", filterCornerHz(f, mode == 3 || mode == 7));
+            const double corner = filterCornerHz(f, mode == 3 || mode == 7);
+            if (corner < 0.99 * kRate / 2.0) {
+                appendf(out, ", -3 dB at %.1f Hz", corner);
+            } else {
+                appendf(out, ", -3 dB at none below %.0f Hz", kRate / 2.0);
+            }
         }
         if (mode >= 1 && mode <= 5) {
             appendf(out, ", tuned to %.1f Hz, Q %.2f", stateVariableHz(f.cutoff, 2),
@@ -201,7 +215,7 @@ void describeCompressor(std::string& out, const char* name, const Compressor& c)
     // The gain the detector asks for at twice the threshold (6 dB over it).
     const double overBy6dB = 1.0 / (1.0 + c.ratio);
     appendf(out,
-            "  %s: %s, threshold %.1f dBFS, ratio %.3f (%.1f dB less at 6 dB over), attack "
+            "  %s: %s, threshold %.1f dBFS, ratio %.3f (gain %.1f dB at 6 dB over), attack "
             "%.2f ms, release %.2f ms, lookahead delay %.2f ms, output gain %.1f dB\n",
             name, kModes[c.mode & 3], decibels(threshold), c.ratio, decibels(overBy6dB),
             smoothingMs(c.attack), smoothingMs(c.release), 1000.0 * c.lookahead / kRate,
