@@ -99,7 +99,7 @@ TEST(PatchDescription, SmallSongHasGlobalsAndEveryProgramInUnits) {
     SongLayout layout;
     ASSERT_TRUE(readSongImage(image->data(), image->size(), layout, &error)) << error;
     const std::string text = describeSong(layout);
-    EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text, std::regex("\\bnan\\b"))) << text;
     for (const char* line : {"\nglobals\n", "  reverb: tail to -60 dB ", "  master compressor: ",
                              "lookahead delay ", "first tempo 120.00 bpm"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
