@@ -10,6 +10,7 @@
 #include "formats/song_file.h"
 #include "formats/song_source.h"
 #include "cpp_identifier.h"
+#include "patch_description.h"
 #include "platform/exit_status.h"
 #include "platform/file_info.h"
 #include "platform/output_file.h"
@@ -67,6 +68,7 @@ int compile(int argc, char** argv) {
     std::string cppOutput;
     std::string symbol = "kShowSong";
     bool decompile = false;
+    bool describe = false;
     std::string fromMidi;
     std::string toMidi;
     velmora::MidiImport import;
@@ -128,6 +130,12 @@ int compile(int argc, char** argv) {
     app.add_flag("--decompile", decompile, "turn a song image into song source")
         ->excludes(from)
         ->excludes(to);
+    app.add_flag("--describe", describe,
+                 "print the globals and every program's parameters in Hz, ms, dB, cents and "
+                 "beats")
+        ->excludes(from)
+        ->excludes(to)
+        ->excludes("--decompile");
     cpp->excludes(from)->excludes(to);
     app.set_version_flag(
         "--version", [] { return velmora::versionText(kProgram); },
@@ -150,8 +158,13 @@ int compile(int argc, char** argv) {
     }
     // A song given alone is compiled and checked, and nothing is written; the
     // conversions exist only for what they write.
-    const bool onlyCheck = !decompile && fromMidi.empty() && toMidi.empty();
-    if (output.empty() && cppOutput.empty() && !onlyCheck) {
+    const bool onlyCheck = !decompile && !describe && fromMidi.empty() && toMidi.empty();
+    if (describe && (!output.empty() || !cppOutput.empty())) {
+        std::fprintf(stderr, "%s: --describe prints to standard output (no -o or --cpp)\n",
+                     kProgram);
+        return kExitUsage;
+    }
+    if (output.empty() && cppOutput.empty() && !onlyCheck && !describe) {
         std::fprintf(stderr, "%s: nothing to write (give -o)\n", kProgram);
         return kExitUsage;
     }
@@ -207,6 +220,15 @@ int compile(int argc, char** argv) {
     if (!image) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kExitUsage;
+    }
+    if (describe) {
+        velmora::SongLayout layout;
+        if (!velmora::readSongImage(image->data(), image->size(), layout, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return kExitUsage;
+        }
+        std::fputs(velmora::describeSong(layout).c_str(), stdout);
+        return velmora::finishStandardOutput(kProgram, 0);
     }
     if (decompile) {
         std::string source;

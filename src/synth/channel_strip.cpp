@@ -14,7 +14,6 @@ namespace velmora {
 namespace {
 
 constexpr uint32_t kChannelDelayMask = 2047;
-constexpr float kChannelDelayStep = 8.0f;
 constexpr uint32_t kStageSlice = 16;
 
 // dst += src * gain over count samples.
@@ -43,7 +42,7 @@ void ChannelStrip::setup(const float* q) {
     aux2Return = q[kAux2Return] / 128.0f;
     effectOrder = dsp::roundToInt(q[kEffectOrder]);
     shaper.setup(q[kShaper], q[kShaper + 1], q[kShaper + 2], q[kShaper + 3]);
-    delay.setup(q + kDelay, kChannelDelayStep);
+    delay.setup(q + kDelay, kChannelDelayTimeStep);
     compressor.setup(q + kCompressor);
     bassShelf.setup(q[kBassShelf]);
 }

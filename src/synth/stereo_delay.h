@@ -7,6 +7,11 @@
 
 namespace velmora {
 
+// Delay time steps in samples per parameter unit: the channel insert's and the
+// global send's.
+inline constexpr float kChannelDelayTimeStep = 8.0f;
+inline constexpr float kGlobalDelayTimeStep = 248.0f;
+
 struct StereoDelay {
     float* leftLine;  // mask + 1 samples, not owned
     float* rightLine;

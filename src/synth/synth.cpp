@@ -17,7 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr float kGlobalDelayStep = 248.0f;
 constexpr float kPeakMeterDecay = 0.9999f;
 
 }  // namespace
@@ -59,7 +58,7 @@ void Synth::setGlobals(const uint8_t* globals) {
     for (int i = 0; i < kGlobalParams; ++i) globalParams_[i] = static_cast<float>(globals[i]);
     const float* g = globalParams_;
     reverb_.setup(g + GlobalParams::kReverb);
-    globalDelay_.setup(g + GlobalParams::kDelay, kGlobalDelayStep);
+    globalDelay_.setup(g + GlobalParams::kDelay, kGlobalDelayTimeStep);
     masterToneFilter_.setup(g[GlobalParams::kToneHighPass], g[GlobalParams::kToneLowPass]);
     masterCompressor_.setup(g + GlobalParams::kCompressor);
 }
