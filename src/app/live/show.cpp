@@ -92,12 +92,17 @@ int runShow(const Options& options) {
     }
 
     // Under --dev the sequence reads the transport's show time; otherwise the
-    // clock, held at the start until the listener hears it (see below).
+    // song time the listener hears, held at the start until it is heard (see
+    // below): a sound that starves or skips holds or moves the picture with it.
+    // Until the sound starts, the plain clock.
+    Music* heardMusic = nullptr;
     int64_t heardStartNs = INT64_MIN;
-    dudarud::SceneSequence sequence(dev ? dev->showClock()
-                                        : dudarud::SceneSequence::ClockFunction([&heardStartNs] {
-                                              return std::max(Clock::now(), heardStartNs);
-                                          }));
+    dudarud::SceneSequence sequence(
+        dev ? dev->showClock()
+            : dudarud::SceneSequence::ClockFunction([&heardMusic, &heardStartNs, &sequence] {
+                  if (heardMusic == nullptr) return Clock::now();
+                  return std::max(sequence.startTime + heardMusic->heardSongNs(), heardStartNs);
+              }));
 
     // The song is scanned here; the sound starts after the passes are built,
     // together with the show clock (below). Without a sound device the show
@@ -155,6 +160,7 @@ int runShow(const Options& options) {
         // frames drawn before the device's latency has passed show the start.
         sequence.startTime = startLiveShow(music, startMs, true);
         heardStartNs = sequence.startTime + startMs * 1'000'000;
+        heardMusic = &music;
     }
 
     // --stats: each frame's time, from its start to the next frame's, goes to
