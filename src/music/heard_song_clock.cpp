@@ -1,5 +1,6 @@
 // HeardSongClock: the device position less its latency, followed with a bounded
-// correction so that the callbacks' jitter never shows as a jump.
+// correction so that the callbacks' jitter never shows as a jump, and at once
+// when the sound stops or skips.
 #include "music/heard_song_clock.h"
 
 #include <algorithm>
@@ -20,32 +21,54 @@ void HeardSongClock::start(int64_t startMs, PositionFunction device, int64_t lat
     called_ = false;
 }
 
-int64_t HeardSongClock::targetNs(int64_t nowNs) const {
+int64_t HeardSongClock::targetNs(int64_t nowNs, bool* starved) const {
     if (const auto position = device_()) {
-        return startSongNs_ + Clock::toNanoseconds(position->heardFrames, sampleRate_) +
-               (nowNs - position->atNs);
+        // Past the sound it held the device plays nothing of the song (an
+        // output that starves inserts silence), unless it has been silent so
+        // long that it is taken as gone.
+        int64_t playedNs = nowNs - position->atNs;
+        if (position->framesAhead >= 0) {
+            const int64_t aheadNs = Clock::toNanoseconds(position->framesAhead, sampleRate_);
+            if (playedNs > aheadNs) {
+                *starved = true;
+                playedNs = aheadNs + std::max<int64_t>(playedNs - aheadNs - kGoneNs, 0);
+            }
+        }
+        return startSongNs_ + Clock::toNanoseconds(position->heardFrames, sampleRate_) + playedNs;
     }
     return startSongNs_ + (nowNs - startClockNs_) - latencyNs_;
 }
 
 int64_t HeardSongClock::songMs() {
+    return (heardNs() - offsetNs_) / 1'000'000;
+}
+
+int64_t HeardSongClock::heardNs() {
     const int64_t nowNs = clock_();
     if (!device_) {
         shownNs_ = startSongNs_ + (nowNs - startClockNs_);
     } else if (!called_) {
-        shownNs_ = targetNs(nowNs);
+        bool starved = false;
+        shownNs_ = targetNs(nowNs, &starved);
     } else {
         // The clock's advance, corrected toward the device by at most half of
-        // it: the time never steps back, never jumps, and still follows a device
-        // whose clock drifts from ours or that stalled for a while.
+        // it: the time never steps back, does not jump on jitter, and still
+        // follows a device whose clock drifts from ours.
         const int64_t stepNs = std::max<int64_t>(nowNs - lastCallNs_, 0);
         const int64_t predictedNs = shownNs_ + stepNs;
-        const int64_t errorNs = targetNs(nowNs) - predictedNs;
-        shownNs_ = predictedNs + std::clamp(errorNs, -stepNs / 2, stepNs / 2);
+        // Further off than jitter, the sound stopped (the output starved) or
+        // skipped: the time goes to it at once, standing still rather than back.
+        bool starved = false;
+        const int64_t errorNs = targetNs(nowNs, &starved) - predictedNs;
+        if (starved || errorNs > kEasedErrorNs || errorNs < -kEasedErrorNs) {
+            shownNs_ = std::max(shownNs_, predictedNs + errorNs);
+        } else {
+            shownNs_ = predictedNs + std::clamp(errorNs, -stepNs / 2, stepNs / 2);
+        }
     }
     called_ = true;
     lastCallNs_ = nowNs;
-    return (shownNs_ - offsetNs_) / 1'000'000;
+    return shownNs_;
 }
 
 }  // namespace velmora

@@ -1,7 +1,8 @@
 // The song time the listener hears now: the audio device's position at its
-// latest callback carried forward by the clock, eased so that the time the
-// picture reads rises smoothly every frame. Without an audible device it is the
-// plain clock.
+// latest callback carried forward by the clock, but never past the sound the
+// device held then, eased so that the time the picture reads rises smoothly
+// every frame, and held or moved at once when the sound stops or skips. Without
+// an audible device it is the plain clock.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ namespace velmora {
 struct DevicePosition {
     int64_t heardFrames = 0;  // song frames the listener had heard then; negative before the first
     int64_t atNs = 0;         // clock reading at that callback
+    // Frames the device held then and could play without calling back again;
+    // negative: no limit known.
+    int64_t framesAhead = -1;
 };
 
 class HeardSongClock {
@@ -34,13 +38,26 @@ public:
     void setOffsetMs(int64_t offsetMs) { offsetNs_ = offsetMs * 1'000'000; }
 
     // Song time for the picture now, in milliseconds truncated toward zero.
-    // Between two starts it never decreases, and each call moves it by the
-    // clock's advance since the previous call, corrected by at most half of it.
+    // Between two starts it never decreases. Each call moves it by the clock's
+    // advance since the previous call, corrected by at most half of it while it
+    // is within kEasedErrorNs of the device; further off (the sound stopped or
+    // skipped) it goes straight to the device's time, or stands still rather
+    // than go back.
     int64_t songMs();
+    // The same time in nanoseconds, without the offset: where the sound is.
+    int64_t heardNs();
+
+    // Errors up to this are the callbacks' jitter and are eased away.
+    static constexpr int64_t kEasedErrorNs = 40'000'000;
+    // A device silent this long after the sound it held has run out is taken as
+    // gone (unplugged, or a sound server that died): the time goes on with the
+    // clock from there rather than stop the show for good.
+    static constexpr int64_t kGoneNs = 2'000'000'000;
 
 private:
-    // Song time the device position puts at nowNs, in nanoseconds.
-    int64_t targetNs(int64_t nowNs) const;
+    // Song time the device position puts at nowNs, in nanoseconds; starved set
+    // when the device has played all it held and is silent since.
+    int64_t targetNs(int64_t nowNs, bool* starved) const;
 
     ClockFunction clock_;
     int32_t sampleRate_;

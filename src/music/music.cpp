@@ -155,7 +155,7 @@ void Music::startSound(int64_t startMs, bool withAudio) {
             const auto position = AudioOut::position();
             if (!position) return std::nullopt;
             return DevicePosition{position->framesHanded - songStartFrames - latencyFrames,
-                                  position->atNs};
+                                  position->atNs, position->framesAhead};
         };
     }
     heardLatencyNs_ = Clock::toNanoseconds(latencyFrames, kSampleRate);

@@ -86,6 +86,10 @@ public:
     // position less its latency, carried forward by the clock between its
     // callbacks; the plain clock when no device plays to a listener.
     void update();
+    // The song time heard now, in nanoseconds from song time 0 and without the
+    // offset: what the live show's scenes follow, so that a sound that starves
+    // holds the picture with it.
+    int64_t heardSongNs() { return heard_.heardNs(); }
     // Moves the picture's song time later (positive) or earlier against the sound.
     void setAvOffsetMs(int64_t offsetMs) {
         avOffsetMs_ = offsetMs;

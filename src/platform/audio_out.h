@@ -19,6 +19,10 @@ using AudioRenderCallback = void (*)(void* context, float* frames, int32_t frame
 struct AudioPosition {
     int64_t framesHanded = 0;  // frames given to the device before that request
     int64_t atNs = 0;          // Clock::now at the start of that callback
+    // Frames the device held after atNs, that callback's own included: all it can
+    // play before it asks again. A device that asks late has played them and
+    // then nothing of the song (silence or a gap), however long it waits.
+    int64_t framesAhead = 0;
 };
 
 // The feeder's own cost since the stream opened. Every counter is kept by the

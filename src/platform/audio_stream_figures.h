@@ -20,12 +20,13 @@ public:
     void clear() { sequence_.store(0); }
 
     // Feeder only.
-    void publish(int64_t framesHanded, int64_t atNs) {
+    void publish(int64_t framesHanded, int64_t atNs, int64_t framesAhead) {
         const uint32_t sequence = sequence_.load(std::memory_order_relaxed);
         sequence_.store(sequence + 1, std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_release);
         framesHanded_.store(framesHanded, std::memory_order_relaxed);
         atNs_.store(atNs, std::memory_order_relaxed);
+        framesAhead_.store(framesAhead, std::memory_order_relaxed);
         sequence_.store(sequence + 2, std::memory_order_release);
     }
 
@@ -37,6 +38,7 @@ public:
             AudioPosition position;
             position.framesHanded = framesHanded_.load(std::memory_order_relaxed);
             position.atNs = atNs_.load(std::memory_order_relaxed);
+            position.framesAhead = framesAhead_.load(std::memory_order_relaxed);
             std::atomic_thread_fence(std::memory_order_acquire);
             const uint32_t after = sequence_.load(std::memory_order_relaxed);
             if (before == after && before % 2 == 0) return position;
@@ -47,6 +49,7 @@ private:
     std::atomic<uint32_t> sequence_{0};
     std::atomic<int64_t> framesHanded_{0};
     std::atomic<int64_t> atNs_{0};
+    std::atomic<int64_t> framesAhead_{0};
 };
 
 // The feeder's cost since the stream opened, for --stats.

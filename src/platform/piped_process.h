@@ -18,7 +18,8 @@ public:
     using StopCheck = std::function<bool()>;
     static constexpr int kInputCount = 2;
 
-    // The full path of the program `name` on PATH (on Windows with ".exe"), if any.
+    // The full path of the program `name` on PATH (on Windows with ".exe", and
+    // looked for beside the running executable first), if any.
     static std::optional<std::string> find(const std::string& name);
 
     // What the program is to call input 0 or 1, and the output file open on

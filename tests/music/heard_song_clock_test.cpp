@@ -1,12 +1,14 @@
 // HeardSongClock with a hand-set clock and a simulated audio device: the time
 // follows what the device has played less its latency, rises smoothly across
-// irregular callbacks, and keeps to the clock without a device or once the
-// device falls silent.
+// irregular callbacks, holds while the sound starves and jumps when it skips,
+// and keeps to the clock without a device or once the device is gone.
 #include "music/heard_song_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace velmora {
@@ -32,7 +34,8 @@ struct SimulatedDevice {
     std::optional<DevicePosition> position(int64_t nowNs) const {
         std::optional<DevicePosition> latest;
         for (int64_t k = 0; callbackNs(k) <= nowNs && callbackNs(k) < stopsAtNs; ++k) {
-            latest = DevicePosition{k * kBufferFrames - latencyFrames, callbackNs(k)};
+            latest = DevicePosition{k * kBufferFrames - latencyFrames, callbackNs(k),
+                                    latencyFrames + kBufferFrames};
         }
         return latest;
     }
@@ -139,14 +142,77 @@ TEST_F(HeardSongClockTest, FollowsADeviceWhoseClockDrifts) {
     EXPECT_NEAR(at(20000 * kMs), device.heardMs(20000 * kMs), 2.0);
 }
 
-TEST_F(HeardSongClockTest, ADeviceThatStopsCallingBackLeavesTheTimeToTheClock) {
+TEST_F(HeardSongClockTest, ADeviceThatStopsCallingBackHoldsTheTimeThenIsTakenAsGone) {
     SimulatedDevice device;
     device.stopsAtNs = 1000 * kMs;
     startWith(device);
     for (int64_t ns = 0; ns <= 1000 * kMs; ns += 16'667'000) at(ns);
+    // It played what it held (its queue and the last buffer) and nothing since.
+    const double heldUpToMs = device.heardMs(1000 * kMs) + 2 * kBufferFrames * 1000.0 / kRate;
     const int64_t atStall = at(1500 * kMs);
-    EXPECT_NEAR(atStall, device.heardMs(1500 * kMs), 1.0);
-    EXPECT_NEAR(at(5000 * kMs) - atStall, 3500, 1.0);
+    EXPECT_NEAR(atStall, heldUpToMs, 24.0);
+    EXPECT_EQ(at(2500 * kMs), atStall);
+    // Silent for longer than kGoneNs: the clock takes over from where it stood.
+    const int64_t goneAtNs = 1000 * kMs + HeardSongClock::kGoneNs + 50 * kMs;
+    const int64_t atGone = at(goneAtNs);
+    EXPECT_NEAR(at(goneAtNs + 2000 * kMs) - atGone, 2000, 1.0);
+}
+
+// A device whose sound stops for a while (the output starves: silence is
+// inserted, no song time passes) or skips ahead (frames are dropped), at 3 s.
+TEST_F(HeardSongClockTest, FollowsTheSoundThroughStarvationAndSkips) {
+    struct Case {
+        const char* what;
+        int64_t silenceNs, skipFrames;
+    };
+    const Case cases[] = {
+        {"starves 500 ms", 500 * kMs, 0},
+        {"starves 80 ms", 80 * kMs, 0},
+        {"skips 300 ms", 0, 13230},
+    };
+    constexpr int64_t kEventNs = 3000 * kMs;
+    constexpr int64_t kFrameNs = 16'667'000;
+    constexpr int64_t kBufferNs = kBufferFrames * 1'000'000'000 / kRate;
+    for (const Case& c : cases) {
+        // The song frame heard at t: the device's progress less the silence, plus the skip.
+        const auto heardFrames = [&](int64_t t) -> double {
+            double ns = static_cast<double>(t - kMs);
+            if (t > kEventNs) ns -= static_cast<double>(std::min(t - kEventNs, c.silenceNs));
+            return ns * kRate / 1e9 - kBufferFrames + (t > kEventNs ? c.skipFrames : 0);
+        };
+        // A callback whenever another buffer has been played: heard is then a
+        // whole number of buffers less the queue, and the device holds two.
+        const auto position = [&](int64_t t) -> std::optional<DevicePosition> {
+            int64_t last = -1;
+            int64_t lastNs = 0;
+            for (int64_t ns = kMs; ns <= t; ns += kMs / 4) {
+                const auto k = static_cast<int64_t>((heardFrames(ns) + kBufferFrames) / kBufferFrames);
+                if (k != last) {
+                    last = k;
+                    lastNs = ns;
+                }
+            }
+            if (last < 0) return std::nullopt;
+            return DevicePosition{last * kBufferFrames - kBufferFrames, lastNs, 2 * kBufferFrames};
+        };
+        nowNs_ = 0;
+        clock_.start(0, [&] { return position(nowNs_); }, kBufferFrames);
+        double worstMs = 0;
+        int64_t lastMs = INT64_MIN;
+        int64_t ns = 2500 * kMs;
+        for (; ns < 5000 * kMs; ns += kFrameNs) {
+            const int64_t ms = at(ns);
+            ASSERT_GE(ms, lastMs) << c.what << " " << ns;
+            lastMs = ms;
+            // A skip is known at the device's next callback, a buffer later.
+            if (c.skipFrames > 0 && ns >= kEventNs && ns < kEventNs + kBufferNs) continue;
+            worstMs = std::max(worstMs, std::abs(ms - heardFrames(ns) * 1000.0 / kRate));
+        }
+        // Within what the device holds (two buffers) of what is heard, whatever
+        // the output did; and back on it once the sound plays on.
+        EXPECT_LE(worstMs, 2 * kBufferFrames * 1000.0 / kRate) << c.what;
+        EXPECT_NEAR(lastMs, heardFrames(ns - kFrameNs) * 1000.0 / kRate, 2.0) << c.what;
+    }
 }
 
 }  // namespace

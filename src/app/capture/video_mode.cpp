@@ -122,9 +122,16 @@ int runVideo(const Options& options) {
     settings.sampleRate = Music::kSampleRate;
     const auto ffmpeg = PipedProcess::find("ffmpeg");
     if (!ffmpeg) {
+#ifdef _WIN32
+        return fail(kExitUsage,
+                    "--video needs ffmpeg.exe, which is neither beside velmora.exe nor on PATH; "
+                    "get a Windows build of ffmpeg (https://ffmpeg.org/download.html) and put "
+                    "ffmpeg.exe from its bin folder beside velmora.exe");
+#else
         return fail(kExitUsage,
                     "--video needs the ffmpeg program, which is not on PATH; install it "
                     "(on Debian or Ubuntu: sudo apt-get install ffmpeg)");
+#endif
     }
     settings.program = *ffmpeg;
 

@@ -3,12 +3,14 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "app/cli/seconds_text.h"
 #include "platform/audio_out.h"
+#include "platform/file_info.h"
 #include "version/version.h"
 
 namespace velmora {
@@ -128,6 +130,19 @@ bool badSeconds(const CLI::Option* option, double value, bool positive) {
     return !std::isfinite(value) || value < 0.0 || (positive && value == 0.0);
 }
 
+// A name the show plays as a song: a song source, a song image or a MIDI file,
+// whatever the letters' case (Windows users meet .MID).
+bool isSongFileName(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.find_first_of("/\\", dot) != std::string::npos) {
+        return false;
+    }
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "song" || extension == "bin" || extension == "mid" || extension == "midi";
+}
+
 }  // namespace
 
 ParseResult parseOptions(int argc, const char* const* argv) {
@@ -135,8 +150,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     // A path such as /tmp/x stays a path on Windows too, not a "/x" option.
     app.allow_windows_style_options(false);
     app.footer(
-        "Without options the show plays full screen at 1920x1080 with sound; Escape ends it.\n"
-        "WIDTH HEIGHT set the render size, FULLSCREEN 0 plays in a window of that size.");
+        "Without options the show plays full screen at the desktop's size with sound; Escape "
+        "ends it.\n"
+        "WIDTH HEIGHT set the render size, FULLSCREEN 0 plays in a window of that size.\n"
+        "A lone song, song image or MIDI file as the argument plays it: --song FILE.");
 
     std::vector<std::string> positionals;
     auto* positional =
@@ -270,6 +287,16 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         devDir.clear();
     }
 
+    // A song or MIDI file dropped on the program arrives as its one argument: it
+    // plays as --song FILE. Numbers keep their meaning (WIDTH HEIGHT [FULLSCREEN]).
+    bool songDropped = false;
+    if (positionals.size() == 1 && song->count() == 0 && dev->count() == 0 &&
+        isSongFileName(positionals[0]) && fileInfo(positionals[0]).isRegular) {
+        songPath = positionals[0];
+        positionals.clear();
+        songDropped = true;
+    }
+
     // The positional arguments, as the show reads them: with fewer than two the
     // defaults stand, and a fourth and later are never read.
     if (positionals.size() >= 2) {
@@ -327,7 +354,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (wav->count() > 0) options.wavPath = wavPath;
     if (secondsOption->count() > 0) options.seconds = seconds;
     if (exportSong->count() > 0) options.exportSongPath = exportSongPath;
-    if (app.count("--song") > 0) options.songPath = songPath;
+    if (app.count("--song") > 0 || songDropped) options.songPath = songPath;
     if (patches->count() > 0 && patchesPath.empty()) {
         return failure("--patches: an empty file name (give a song)");
     }

@@ -122,14 +122,17 @@ private:
     }
 
     // Under --dev the sequence reads the transport's show time; otherwise the
-    // clock, held at the start until the listener hears it (startClocks).
+    // song time the listener hears, held at the start until it is heard
+    // (startClocks): a sound that starves or skips holds or moves the picture with
+    // it. Until the sound starts, the plain clock.
     // The song is scanned here; the sound starts after the passes are built,
     // together with the show clock. Without a sound device the show goes on
     // silently, its picture still following the note tables.
     void makeSequenceAndMusic() {
         sequence_ = std::make_unique<dudarud::SceneSequence>(
             dev_ ? dev_->showClock() : dudarud::SceneSequence::ClockFunction([this] {
-                return std::max(Clock::now(), heardStartNs_);
+                if (heardMusic_ == nullptr) return Clock::now();
+                return std::max(sequence_->startTime + heardMusic_->heardSongNs(), heardStartNs_);
             }));
         if (options_.seed) setLfoSeed(*options_.seed);
         music_ = std::make_unique<Music>(song_->data(), song_->size());
@@ -190,6 +193,7 @@ private:
         } else {
             sequence_->startTime = startLiveShow(*music_, startMs_, true);
             heardStartNs_ = sequence_->startTime + startMs_ * 1'000'000;
+            heardMusic_ = music_.get();
         }
         frameStats_.emplace(sequence_->scenes.size());
     }
@@ -303,6 +307,7 @@ private:
     std::optional<std::vector<uint8_t>> song_;
     int64_t startMs_ = 0;
     int64_t heardStartNs_ = INT64_MIN;  // the clock's floor until the sound starts
+    Music* heardMusic_ = nullptr;       // the sound the picture follows, once started
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<dudarud::SceneSequence> sequence_;

@@ -13,6 +13,7 @@
 
 #include "dsp/pcm16.h"
 #include "platform/audio_render.h"
+#include "platform/audio_stall_hook.h"
 #include "platform/audio_stream_figures.h"
 #include "platform/clock.h"
 
@@ -38,6 +39,7 @@ struct StreamState {
 
     PublishedPosition position;
     FeederLoad load;
+    AudioStallHook stallHook;
 };
 
 // One stream per process; the block buffer lives here so the feeder never
@@ -45,11 +47,16 @@ struct StreamState {
 StreamState gStream;
 
 void feed(void*, Uint8* stream, int byteCount) {
-    const int64_t startNs = Clock::now();
     const int32_t frameCount = byteCount / AudioOut::kBytesPerFrame;
+    if (const int32_t stallMs = gStream.stallHook.stallMsAt(gStream.bytesHanded / AudioOut::kBytesPerFrame)) {
+        SDL_Delay(static_cast<Uint32>(stallMs));
+    }
+    const int64_t startNs = Clock::now();
     {
         std::lock_guard<std::mutex> guard(gStream.lock);
-        gStream.position.publish(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
+        // Heard from startNs on: what is queued ahead of the speaker, then this.
+        gStream.position.publish(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs,
+                                 gStream.latencyFrames + frameCount);
         renderPcm16(gStream.callback, gStream.context, gStream.block,
                     reinterpret_cast<int16_t*>(stream), frameCount,
                     gStream.gain.load(std::memory_order_relaxed));
@@ -121,6 +128,7 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     const bool disk = driver != nullptr && std::strcmp(driver, "disk") == 0;
     gStream.positionIsHeard = !dummy;
     gStream.latencyFrames = dummy || disk ? 0 : static_cast<int32_t>(obtained.samples);
+    gStream.stallHook.arm();
     gStream.load.markOpened();
     SDL_PauseAudioDevice(gStream.device, 0);
     return true;

@@ -1,7 +1,8 @@
-// AudioOut on DirectSound: one looping 65536-byte secondary buffer, and a feeder
-// thread that every 21 ms (or at once when woken) refills the part of the ring
-// the sound card has played since its last pass. What it writes is heard one
-// ring later: a fixed latency of 16384 frames.
+// AudioOut on DirectSound: one looping ring of 1.5 s, and a feeder thread that
+// every 21 ms (or at once when woken) keeps 16384 frames of sound written ahead
+// of the play cursor, and silence in the rest of the ring. What it writes is
+// heard 16384 frames later; a feeder that falls behind leaves the card playing
+// silence, not old sound, and the position counts that time as no song time.
 #include "platform/audio_out.h"
 
 // windows.h first: the sound headers build on its types.
@@ -18,14 +19,18 @@
 
 #include "dsp/pcm16.h"
 #include "platform/audio_render.h"
+#include "platform/audio_stall_hook.h"
 #include "platform/audio_stream_figures.h"
 #include "platform/clock.h"
 
 namespace velmora {
 namespace {
 
-constexpr DWORD kRingBytes = 65536;
-constexpr int32_t kRingFrames = kRingBytes / AudioOut::kBytesPerFrame;
+constexpr int32_t kRingFrames = 65536;
+constexpr DWORD kRingBytes = kRingFrames * AudioOut::kBytesPerFrame;
+// Written ahead of the cursor: the latency. The rest of the ring is silence, so
+// that a feeder late by up to a second leaves a gap rather than a repeat.
+constexpr int32_t kLeadFrames = 16384;
 constexpr DWORD kPassWaitMs = 21;
 // Positions move in steps of 8 frames, so every block is whole frames.
 constexpr DWORD kStepBytes = 32;
@@ -45,14 +50,19 @@ struct StreamState {
     std::atomic<int32_t> stopRequest{0};
     HANDLE thread = nullptr;
     HANDLE wakeEvent = nullptr;
-    DWORD writePosition = 0;  // ring offset written up to (under lock)
-    int64_t bytesHanded = 0;  // bytes given to the callback since open (under lock)
-    int32_t lastPosition = -static_cast<int32_t>(kRingBytes);
+    // Under lock. Device frames count what the card has played since Play, laps
+    // of the ring included; stream frames what the callback has rendered.
+    DWORD lastCursor = 0;        // ring byte offset of the cursor at the last pass
+    int64_t lastPassNs = 0;      // clock at the last pass
+    int64_t playedFrames = 0;    // device frames the cursor has passed
+    int64_t writtenEnd = 0;      // device frame where the written sound ends
+    int64_t framesHanded = 0;    // stream frames rendered since open
     float block[2 * AudioOut::kMaxFrames] = {};
     int16_t pcm[2 * AudioOut::kMaxFrames] = {};
 
     PublishedPosition position;
     FeederLoad load;
+    AudioStallHook stallHook;
 };
 
 StreamState gStream;
@@ -66,46 +76,82 @@ DWORD playCursor() {
     }
 }
 
-// One pass: render what the card has played since the last one into the ring.
+// Copies byteCount bytes from samples (silence when null) into the ring at
+// byte offset from, across its end if need be.
+void writeRing(DWORD from, DWORD byteCount, const uint8_t* samples) {
+    if (byteCount == 0) return;
+    void* region1 = nullptr;
+    void* region2 = nullptr;
+    DWORD bytes1 = 0;
+    DWORD bytes2 = 0;
+    HRESULT locked =
+        gStream.secondary->Lock(from, byteCount, &region1, &bytes1, &region2, &bytes2, 0);
+    if (locked == DSERR_BUFFERLOST) {
+        gStream.secondary->Restore();
+        locked = gStream.secondary->Lock(from, byteCount, &region1, &bytes1, &region2, &bytes2, 0);
+    }
+    if (FAILED(locked)) return;
+    const auto fill = [&](void* region, DWORD bytes, DWORD offset) {
+        if (region == nullptr) return;
+        if (samples != nullptr) {
+            std::memcpy(region, samples + offset, bytes);
+        } else {
+            std::memset(region, 0, bytes);
+        }
+    };
+    fill(region1, bytes1, 0);
+    fill(region2, bytes2, bytes1);
+    gStream.secondary->Unlock(region1, bytes1, region2, bytes2);
+}
+
+DWORD ringOffset(int64_t deviceFrame) {
+    return static_cast<DWORD>(deviceFrame % kRingFrames) * AudioOut::kBytesPerFrame;
+}
+
+// One pass: find how far the card has played, silence what it has played, and
+// render up to kLeadFrames ahead of the cursor.
 void feedPass() {
-    const int64_t startNs = Clock::now();
+    int64_t startNs = 0;
     int32_t frameCount = 0;
     {
         std::lock_guard<std::mutex> guard(gStream.lock);
-        void* region1 = nullptr;
-        void* region2 = nullptr;
-        DWORD bytes1 = 0;
-        DWORD bytes2 = 0;
-        DWORD byteCount = 0;
-        for (;;) {
-            const DWORD target = playCursor() / kStepBytes * kStepBytes;
-            int64_t distance = static_cast<int64_t>(target) - gStream.writePosition;
-            if (distance == 0) return;
-            if (distance < 0) distance += kRingBytes;
-            byteCount = static_cast<DWORD>(distance);
-            const DWORD from = gStream.writePosition;
-            gStream.bytesHanded += byteCount;
-            gStream.writePosition = target;
-            const HRESULT locked =
-                gStream.secondary->Lock(from, byteCount, &region1, &bytes1, &region2, &bytes2, 0);
-            if (locked == DSERR_BUFFERLOST) {
-                // The lost region is counted but not rendered.
-                gStream.secondary->Restore();
-                continue;
-            }
-            if (FAILED(locked)) region1 = region2 = nullptr;
-            break;
+        startNs = Clock::now();
+        const DWORD cursor = playCursor() / kStepBytes * kStepBytes;
+        int64_t advance = (static_cast<int64_t>(cursor) - gStream.lastCursor + kRingBytes) %
+                          kRingBytes / AudioOut::kBytesPerFrame;
+        // A pass more than a ring late does not see the cursor's whole laps:
+        // the clock counts them.
+        const int64_t elapsedFrames =
+            (startNs - gStream.lastPassNs) * AudioOut::kSampleRate / 1'000'000'000;
+        if (elapsedFrames > advance) advance += (elapsedFrames - advance) / kRingFrames * kRingFrames;
+        // What the card has played is silenced behind it.
+        const int64_t silenced = std::min<int64_t>(advance, kRingFrames);
+        writeRing(ringOffset(gStream.playedFrames + advance - silenced),
+                  static_cast<DWORD>(silenced * AudioOut::kBytesPerFrame), nullptr);
+        gStream.playedFrames += advance;
+        gStream.lastCursor = cursor;
+        gStream.lastPassNs = startNs;
+        // The card ran past the written sound: it played silence there, in
+        // which no song time passed, and the sound goes on from the cursor.
+        gStream.writtenEnd = std::max(gStream.writtenEnd, gStream.playedFrames);
+        frameCount = static_cast<int32_t>(
+            std::min<int64_t>(gStream.playedFrames + kLeadFrames - gStream.writtenEnd,
+                              AudioOut::kMaxFrames));
+        if (frameCount > 0) {
+            renderPcm16(gStream.callback, gStream.context, gStream.block, gStream.pcm, frameCount,
+                        gStream.gain.load(std::memory_order_relaxed));
+            writeRing(ringOffset(gStream.writtenEnd),
+                      static_cast<DWORD>(frameCount * AudioOut::kBytesPerFrame),
+                      reinterpret_cast<const uint8_t*>(gStream.pcm));
+            gStream.writtenEnd += frameCount;
+            gStream.framesHanded += frameCount;
+        } else {
+            frameCount = 0;
         }
-        frameCount = static_cast<int32_t>(byteCount / AudioOut::kBytesPerFrame);
-        // What is written now is heard a ring later: the stream position under the
-        // play cursor is the frames handed through this pass less one ring.
-        gStream.position.publish(gStream.bytesHanded / AudioOut::kBytesPerFrame, startNs);
-        renderPcm16(gStream.callback, gStream.context, gStream.block, gStream.pcm, frameCount,
-                    gStream.gain.load(std::memory_order_relaxed));
-        const auto* samples = reinterpret_cast<const uint8_t*>(gStream.pcm);
-        if (region1 != nullptr) std::memcpy(region1, samples, bytes1);
-        if (region2 != nullptr) std::memcpy(region2, samples + bytes1, bytes2);
-        if (region1 != nullptr) gStream.secondary->Unlock(region1, bytes1, region2, bytes2);
+        // The stream frame under the cursor, published as the frames handed
+        // through it plus the latency the reader takes off.
+        const int64_t queued = gStream.writtenEnd - gStream.playedFrames;
+        gStream.position.publish(gStream.framesHanded - queued + kLeadFrames, startNs, queued);
     }
     // A pass that outlasts its frames leaves the card ahead of the ring: a click.
     const int64_t tookNs = Clock::now() - startNs;
@@ -117,6 +163,9 @@ DWORD WINAPI feederThread(void*) {
     while (gStream.stopRequest.load() == 0) {
         WaitForSingleObject(gStream.wakeEvent, kPassWaitMs);
         if (gStream.stopRequest.load() != 0) break;
+        if (const int32_t stallMs = gStream.stallHook.stallMsAt(gStream.framesHanded)) {
+            Sleep(static_cast<DWORD>(stallMs));
+        }
         feedPass();
     }
     return 0;
@@ -199,9 +248,10 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     gStream.callback = callback;
     gStream.context = context;
     gStream.stopRequest = 0;
-    gStream.writePosition = 0;
-    gStream.bytesHanded = 0;
-    gStream.lastPosition = -static_cast<int32_t>(kRingBytes);
+    gStream.lastCursor = 0;
+    gStream.playedFrames = 0;
+    gStream.writtenEnd = 0;
+    gStream.framesHanded = 0;
     gStream.position.clear();
     gStream.load.clear();
     std::fill(std::begin(gStream.block), std::end(gStream.block), 0.0f);
@@ -256,6 +306,8 @@ bool AudioOut::open(AudioRenderCallback callback, void* context) {
     if (gStream.wakeEvent == nullptr) return fail();
     if (FAILED(gStream.secondary->Play(0, 0, DSBPLAY_LOOPING))) return fail();
     gStream.gain.store(kPcm16Gain);
+    gStream.lastPassNs = Clock::now();
+    gStream.stallHook.arm();
     gStream.load.markOpened();
     gStream.thread = CreateThread(nullptr, 0, feederThread, nullptr, 0, nullptr);
     if (gStream.thread == nullptr) return fail();
@@ -275,15 +327,10 @@ bool AudioOut::isOpen() {
 
 int32_t AudioOut::playPosition() {
     std::lock_guard<std::mutex> guard(gStream.lock);
-    if (gStream.secondary == nullptr) return gStream.lastPosition;
-    const DWORD play = playCursor();
-    int64_t distance = static_cast<int64_t>(play) - gStream.writePosition;
-    if (distance < 0) distance += kRingBytes;
-    // The feeder has not run for about 93 ms: the last answer stands.
-    if (distance >= kRingBytes / 4) return gStream.lastPosition;
-    gStream.lastPosition =
-        static_cast<int32_t>(static_cast<uint32_t>(gStream.bytesHanded - kRingBytes + distance));
-    return gStream.lastPosition;
+    // The stream frame under the cursor at the feeder's last pass, less the
+    // sound written ahead of it; a 32-bit byte count that wraps like one.
+    const int64_t heard = gStream.framesHanded - (gStream.writtenEnd - gStream.playedFrames);
+    return static_cast<int32_t>(static_cast<uint32_t>(heard * kBytesPerFrame));
 }
 
 std::optional<AudioPosition> AudioOut::position() {
@@ -291,11 +338,11 @@ std::optional<AudioPosition> AudioOut::position() {
 }
 
 int64_t AudioOut::framesHandedLocked() {
-    return gStream.bytesHanded / kBytesPerFrame;
+    return gStream.framesHanded;
 }
 
 int32_t AudioOut::latencyFrames() {
-    return kRingFrames;
+    return kLeadFrames;
 }
 
 bool AudioOut::positionIsHeard() {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/executable_path.h"
 #include "platform/windows/wide_text.h"
 
 namespace velmora {
@@ -78,11 +79,20 @@ struct PipedProcess::Native {
 };
 
 std::optional<std::string> PipedProcess::find(const std::string& name) {
+    const std::wstring program = widen(name) + L".exe";
+    // Beside the executable first: where a user who unpacked the zip puts it.
+    const std::string folder = executableFolder();
+    if (!folder.empty()) {
+        const std::filesystem::path beside = std::filesystem::path(widen(folder)) / program;
+        const DWORD attributes = GetFileAttributesW(beside.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            return narrow(beside.wstring());
+        }
+    }
     const DWORD length = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (length == 0) return std::nullopt;
     std::wstring path(length, L'\0');
     path.resize(GetEnvironmentVariableW(L"PATH", path.data(), length));
-    const std::wstring program = widen(name) + L".exe";
     size_t begin = 0;
     while (begin <= path.size()) {
         size_t end = path.find(L';', begin);

@@ -75,6 +75,13 @@ LRESULT CALLBACK Window::Native::windowProc(HWND window, UINT message, WPARAM wP
         case WM_CHAR:
             if (wParam == 27) PostQuitMessage(0);
             return 0;
+        case WM_SETCURSOR:
+            // No mouse pointer over the full-screen show (the popup), as on Linux.
+            if (LOWORD(lParam) == HTCLIENT && (GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP) != 0) {
+                SetCursor(nullptr);
+                return TRUE;
+            }
+            return DefWindowProcW(window, message, wParam, lParam);
         default:
             return DefWindowProcW(window, message, wParam, lParam);
     }

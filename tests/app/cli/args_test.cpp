@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,47 @@ TEST(ParseOptions, PositionalArgumentsFollowTheShowsTable) {
         EXPECT_EQ(result.options->sizeGiven, c.args.size() >= 2)
             << ::testing::PrintToString(c.args);
     }
+}
+
+// A file dropped on the program is its one argument: a song, song image or MIDI
+// file that exists plays as --song; anything else leaves the show as it was.
+TEST(ParseOptions, ALoneSongFileArgumentPlaysThatSong) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "dropped_song_args";
+    std::filesystem::create_directories(dir / "folder.mid");
+    for (const char* name : {"a.song", "b.BIN", "c.Mid", "d.midi", "e.txt", "800"}) {
+        std::ofstream(dir / name) << "x";
+    }
+    const auto at = [&](const char* name) { return (dir / name).string(); };
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> song;
+    };
+    const Case cases[] = {
+        {{at("a.song")}, at("a.song")},
+        {{at("b.BIN")}, at("b.BIN")},
+        {{at("c.Mid")}, at("c.Mid")},
+        {{at("d.midi")}, at("d.midi")},
+        {{"--seed", "3", at("a.song")}, at("a.song")},
+        {{"--start", "5", at("c.Mid")}, at("c.Mid")},
+        {{at("e.txt")}, std::nullopt},             // not a song's name
+        {{at("missing.mid")}, std::nullopt},       // no such file
+        {{at("folder.mid")}, std::nullopt},        // a folder
+        {{at("800")}, std::nullopt},               // a number's name
+        {{"--song", at("a.song"), at("c.Mid")}, at("a.song")},  // --song wins
+    };
+    for (const Case& c : cases) {
+        const ParseResult result = parse(c.args);
+        ASSERT_TRUE(result.options.has_value()) << ::testing::PrintToString(c.args) << result.error;
+        EXPECT_EQ(result.options->songPath, c.song) << ::testing::PrintToString(c.args);
+        EXPECT_FALSE(result.options->sizeGiven) << ::testing::PrintToString(c.args);
+    }
+    // Two numbers are still WIDTH HEIGHT, even beside a dropped file's name.
+    const ParseResult sized = parse({"640", "360", "0"});
+    ASSERT_TRUE(sized.options.has_value());
+    EXPECT_EQ(sized.options->songPath, std::nullopt);
+    EXPECT_EQ(sized.options->width, 640);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ParseOptions, OnlyAGivenScaleTurnsTheShowsOwnChoiceOff) {

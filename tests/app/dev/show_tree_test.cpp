@@ -1,5 +1,6 @@
-// Where --dev without a DIR finds the show's tree: an installation's own copy
-// beside the executable, or the source tree a build-tree program names.
+// Where --dev without a DIR finds the show's tree: the tree beside the program
+// (an unpacked zip), an installation's own copy, or the source tree a build-tree
+// program names; in folders whose names are not ASCII too.
 #include "app/dev/show_tree.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,36 @@ TEST_F(ShowTreeTest, AnInstallationFindsItsOwnCopyBesideTheExecutable) {
     writeNote((root_ / "source").string() + "\n");
     std::string looked;
     EXPECT_EQ(findShowTree(bin(), &looked), (root_ / "prefix" / "share" / "velmora").string());
+}
+
+// UTF-8 text of a path, the program's own form for every path.
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+TEST_F(ShowTreeTest, FoundInFoldersOfAnyName) {
+    struct Case {
+        const char8_t* folder;
+        bool unpackedZip;  // the tree beside the program, else PREFIX/share/velmora
+    };
+    const Case cases[] = {
+        {u8"kovra-velmora", true},
+        {u8"M\u00fasica y m\u00e1s", true},
+        {u8"\u97f3\u697d", true},
+        {u8"M\u00fasica y m\u00e1s", false},
+    };
+    for (const Case& c : cases) {
+        const fs::path top = root_ / fs::path(c.folder);
+        SCOPED_TRACE(utf8(top));
+        fs::remove_all(top);
+        const fs::path program = c.unpackedZip ? top : top / "bin";
+        fs::create_directories(program);
+        const fs::path tree = c.unpackedZip ? top : top / "share" / "velmora";
+        makeTree(tree);
+        std::string looked;
+        EXPECT_EQ(findShowTree(utf8(program), &looked), utf8(tree.lexically_normal()));
+    }
 }
 
 TEST_F(ShowTreeTest, ABuildTreeProgramReadsTheTreeItsNoteNames) {
