@@ -24,6 +24,8 @@ namespace {
 
 constexpr uint32_t kSampleRate = 44100;
 constexpr double kRate = kSampleRate;
+// kPi is not standard C++ (mingw gives it only on request).
+constexpr double kPi = 3.14159265358979323846;
 
 void appendf(std::string& out, const char* format, ...) {
     char line[512];
@@ -51,13 +53,13 @@ double smoothingMs(double step) {
 
 // Corner of a one-pole low-pass s += c * (x - s) running at the sample rate.
 double onePoleCornerHz(double c) {
-    return c >= 1.0 ? INFINITY : -std::log(1.0 - c) * kRate / (2.0 * M_PI);
+    return c >= 1.0 ? INFINITY : -std::log(1.0 - c) * kRate / (2.0 * kPi);
 }
 
 // Tuned frequency of a state-variable recursion with coefficient F run `oversampling` times a
 // sample.
 double stateVariableHz(double F, int oversampling) {
-    return oversampling * kRate / M_PI * std::asin(std::min(F / 2.0, 1.0));
+    return oversampling * kRate / kPi * std::asin(std::min(F / 2.0, 1.0));
 }
 
 // Gain of a copy of the filter for a sine of `hz` after it settles; 0 Hz is a
@@ -72,7 +74,7 @@ double filterGain(const Filter& setUp, double hz) {
     const auto input = [hz](int i) {
         if (hz == 0.0) return kProbeLevel;
         if (hz >= kRate / 2.0) return i % 2 == 0 ? kProbeLevel : -kProbeLevel;
-        return kProbeLevel * static_cast<float>(std::sin(2.0 * M_PI * hz * i / kRate));
+        return kProbeLevel * static_cast<float>(std::sin(2.0 * kPi * hz * i / kRate));
     };
     // Settle for at least 4096 samples, then measure at least two cycles.
     const int settle = std::max(4096, static_cast<int>(4.0 * kRate / std::max(hz, 1.0)));
