@@ -24,7 +24,7 @@ namespace {
 
 constexpr uint32_t kSampleRate = 44100;
 constexpr double kRate = kSampleRate;
-// kPi is not standard C++ (mingw gives it only on request).
+// M_PI is not standard C++ (mingw gives it only on request).
 constexpr double kPi = 3.14159265358979323846;
 
 void appendf(std::string& out, const char* format, ...) {
