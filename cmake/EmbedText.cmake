@@ -23,7 +23,7 @@ function(velmora_embed_text)
     get_filename_component(dir "${abs}" DIRECTORY)
     file(GLOB siblings "${dir}/*.glsl")
     set(out "${CMAKE_CURRENT_BINARY_DIR}/embedded/${name}.cpp")
-    if(VELMORA_GLSL_ES)
+    if(VELMORA_GLSL_ES AND abs MATCHES "\\.glsl$")
       # WebGL2 takes GLSL ES 3.00: the stage, its includes expanded, goes through
       # SPIR-V and comes back in that dialect, its uniform names kept.
       set(es_dir "${CMAKE_CURRENT_BINARY_DIR}/glsl-es")

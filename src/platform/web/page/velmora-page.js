@@ -105,6 +105,8 @@ function runShow(argumentsOfShow, onExit) {
       }
     },
     onExit,
+    // A crash of the module ends an offline mode too, with the reason in the page.
+    onAbort: (what) => { showError("The show stopped: " + what); finish(""); },
   };
   const script = document.createElement("script");
   script.src = "velmora.js";
