@@ -124,11 +124,23 @@ class Page:
     def __init__(self, browser, url):
         self.browser = browser
         target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.target = target
         self.session = browser.call("Target.attachToTarget",
                                     {"targetId": target, "flatten": True})["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             browser.call(f"{domain}.enable", session=self.session)
         browser.call("Page.navigate", {"url": url}, self.session)
+        # Until the new document has loaded, an evaluation would run in the old
+        # one and never see its result.
+        deadline = time.monotonic() + 60
+        while self.evaluate("location.href + ' ' + document.readyState",
+                            timeout=600) != f"{url} complete":
+            if time.monotonic() > deadline:
+                raise RuntimeError(f"{url} did not load")
+            time.sleep(0.2)
+
+    def close(self):
+        self.browser.call("Target.closeTarget", {"targetId": self.target})
 
     def evaluate(self, expression, timeout=300):
         evaluated = self.browser.call(
@@ -255,7 +267,9 @@ def check_frame(browser, base, velmora, scratch):
         desktop = os.path.join(scratch, f"desktop-{at}.png")
         run_velmora(velmora, "--frame", at, "--size", size, "--out", desktop)
         page = Page(browser, f"{base}#frame={at}&size={size}")
-        found = page.result(240)
+        # SwiftShader compiles a scene's ray march slowly on a busy machine.
+        found = page.result(540)
+        page.close()
         if not found["text"]:
             problems.append(f"#frame={at} gave no picture: {found['error']}")
             continue
@@ -269,6 +283,7 @@ def check_frame(browser, base, velmora, scratch):
             problems.append(f"#frame={at} is {web[0]}x{web[1]}, not {size}")
             continue
         figures[at] = round(psnr(web[2], expected[2]), 2)
+        print(f"#frame={at}: {figures[at]} dB", file=sys.stderr, flush=True)
         if figures[at] < MIN_PSNR_DB:
             problems.append(f"#frame={at}: {figures[at]} dB PSNR against velmora --frame, "
                             f"below {MIN_PSNR_DB}")
