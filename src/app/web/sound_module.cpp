@@ -8,6 +8,7 @@
 #include "dsp/pcm16.h"
 #include "formats/wav_file.h"
 #include "music/music.h"
+#include "platform/audio_render.h"
 #include "song/show_song.h"
 #include "synth/lfo_seed.h"
 
