@@ -1,5 +1,6 @@
 # Script mode: writes the text of IN (with its includes expanded) as a C++
-# character array NAME in namespace NAMESPACE to OUT.
+# character array NAME in namespace NAMESPACE to OUT; with -DPLAIN=ON, the
+# expanded text alone.
 #
 # The include rule, the same in the authoring mode's reader (app/stage_files.cpp,
 # whose tests hold the two to the same text): a line that holds nothing but
@@ -63,6 +64,11 @@ function(expand_includes path depth result)
 endfunction()
 
 expand_includes("${IN}" 0 body)
+if(PLAIN)
+  # The stage alone, includes expanded, for a translation step to read.
+  file(WRITE "${OUT}" "${body}")
+  return()
+endif()
 string(FIND "${body}" ")velmora\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "${IN} contains the raw-string delimiter")

@@ -50,8 +50,45 @@ void Reverb::setup(const float* g) {
     inputGain = g[3] / 128.0f;
 }
 
-void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
+namespace {
+
+#if defined(FE_UNDERFLOW)
+// The processor's own underflow flag: a product is simply a product.
+inline float product(float a, float b, bool&) {
+    return a * b;
+}
+inline void clearUnderflow(bool&) {
     std::feclearexcept(FE_UNDERFLOW);
+}
+inline bool underflowed(bool) {
+    return std::fetestexcept(FE_UNDERFLOW) != 0;
+}
+#else
+// A target without floating-point flags (WebAssembly): each product raises the
+// flag the way the x86 processor does, when its result is inexact and tiny after
+// rounding; a sum or difference whose result is that small is always exact and
+// raises nothing. The product itself is the same float either way.
+inline float product(float a, float b, bool& underflow) {
+    const double exact = static_cast<double>(a) * static_cast<double>(b);
+    const float rounded = static_cast<float>(exact);
+    // Below this the product rounds, with an unbounded exponent, under FLT_MIN.
+    constexpr double kTiny = 0x1.ffffffp-127;  // FLT_MIN x (1 - 2^-25)
+    if (static_cast<double>(rounded) != exact && std::fabs(exact) < kTiny) underflow = true;
+    return rounded;
+}
+inline void clearUnderflow(bool& underflow) {
+    underflow = false;
+}
+inline bool underflowed(bool underflow) {
+    return underflow;
+}
+#endif
+
+}  // namespace
+
+void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
+    bool underflow = false;
+    clearUnderflow(underflow);
     // States and indices live in locals for the block: the twelve recursions of a
     // sample are independent of each other, so they can overlap in the CPU.
     float* line[2 * kLinesPerSide];
@@ -75,7 +112,7 @@ void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
         float* here[2 * kLinesPerSide];
         for (int l = 0; l < 2 * kLinesPerSide; ++l) here[l] = line[l] + at[l];
         for (uint32_t j = 0; j < run; ++j, ++i) {
-            const float x = bus[i] * gain + dsp::kAntiDenormal;
+            const float x = product(bus[i], gain, underflow) + dsp::kAntiDenormal;
             for (int side = 0; side < 2; ++side) {
                 const int first = side * kLinesPerSide;
                 float acc = 0.0f;
@@ -84,18 +121,19 @@ void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
                     float& slot = here[first + n][j];
                     // Combs 1 and 3 take the input as it is, 2 and 4 inverted.
                     const float input = (n & 1) ? -x : x;
-                    state = state + damp * (slot * combGain[n] + input - state);
+                    state = state + product(damp, product(slot, combGain[n], underflow) + input - state,
+                                                   underflow);
                     slot = state;
                     acc = (n == 0) ? state : acc + state;
                 }
                 for (int m = 0; m < kAllPasses; ++m) {
                     float& slot = here[first + kCombs + m][j];
                     const float b = slot;
-                    const float v = acc + allPassGain[m] * b;
+                    const float v = acc + product(allPassGain[m], b, underflow);
                     slot = v;
-                    acc = b - allPassGain[m] * v;
+                    acc = b - product(allPassGain[m], v, underflow);
                 }
-                z[side] = z[side] + h * (acc - z[side]);
+                z[side] = z[side] + product(h, acc - z[side], underflow);
                 master[2 * i + side] += acc - z[side];
             }
         }
@@ -109,7 +147,7 @@ void Reverb::process(const float* bus, float* master, uint32_t frameCount) {
     for (int c = 0; c < 2 * kCombs; ++c) combState[c] = s[c];
     highPassState[0] = z[0];
     highPassState[1] = z[1];
-    if (std::fetestexcept(FE_UNDERFLOW)) clear();
+    if (underflowed(underflow)) clear();
 }
 
 }  // namespace velmora
