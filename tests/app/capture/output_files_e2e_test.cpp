@@ -52,7 +52,9 @@ protected:
             {"velmora-songc -o", true, song + " -o {out}"},
             {"velmora-songc --cpp", true, song + " --cpp {out}"},
             {"velmora-songc --to-midi", true, "--to-midi " + song + " -o {out}"},
-            {"velmora-songc --from-midi", true, "--from-midi " + smallMidi + " -o {out}"},
+            // Quiet: the conversion report would fill the 1 KiB that the "write fails
+            // midway" case allows every file, stderr too, before the error is said.
+            {"velmora-songc --from-midi", true, "--from-midi " + smallMidi + " --quiet -o {out}"},
             {"--video", false, "--video {out} --size 32x18 --from 40 --to 40.2"},
         };
     }
