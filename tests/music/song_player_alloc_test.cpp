@@ -5,6 +5,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#ifdef _WIN32
+#include <malloc.h>
+#endif
 #include <memory>
 #include <new>
 #include <vector>
@@ -29,8 +32,13 @@ void* operator new(size_t size) {
 void* operator new(size_t size, std::align_val_t align) {
     if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1);
     const size_t alignment = static_cast<size_t>(align);
+#ifdef _WIN32
+    // The Windows C library has no aligned_alloc; its own pair is freed below.
+    if (void* p = _aligned_malloc(size == 0 ? 1 : size, alignment)) return p;
+#else
     if (void* p = std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment))
         return p;
+#endif
     throw std::bad_alloc();
 }
 void operator delete(void* p) noexcept {
@@ -39,12 +47,21 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
+#ifdef _WIN32
+void operator delete(void* p, std::align_val_t) noexcept {
+    _aligned_free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    _aligned_free(p);
+}
+#else
 void operator delete(void* p, std::align_val_t) noexcept {
     std::free(p);
 }
 void operator delete(void* p, size_t, std::align_val_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace velmora {
 namespace {
