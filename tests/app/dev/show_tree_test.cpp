@@ -36,13 +36,19 @@ protected:
     fs::path root_;
 };
 
+// The place a path names, whatever separators it was written with (under Wine a
+// test folder from the environment keeps its forward slashes).
+fs::path normal(const std::string& utf8Text) {
+    return fs::path(std::u8string(utf8Text.begin(), utf8Text.end())).lexically_normal();
+}
+
 TEST_F(ShowTreeTest, AnInstallationFindsItsOwnCopyBesideTheExecutable) {
     makeTree(root_ / "prefix" / "share" / "velmora");
     // A build note that also names a tree does not win over the installed copy.
     makeTree(root_ / "source");
     writeNote((root_ / "source").string() + "\n");
     std::string looked;
-    EXPECT_EQ(findShowTree(bin(), &looked), (root_ / "prefix" / "share" / "velmora").string());
+    EXPECT_EQ(normal(findShowTree(bin(), &looked)), normal((root_ / "prefix" / "share" / "velmora").string()));
 }
 
 // UTF-8 text of a path, the program's own form for every path.
@@ -71,7 +77,7 @@ TEST_F(ShowTreeTest, FoundInFoldersOfAnyName) {
         const fs::path tree = c.unpackedZip ? top : top / "share" / "velmora";
         makeTree(tree);
         std::string looked;
-        EXPECT_EQ(findShowTree(utf8(program), &looked), utf8(tree.lexically_normal()));
+        EXPECT_EQ(normal(findShowTree(utf8(program), &looked)), normal(utf8(tree.lexically_normal())));
     }
 }
 
@@ -79,7 +85,7 @@ TEST_F(ShowTreeTest, ABuildTreeProgramReadsTheTreeItsNoteNames) {
     makeTree(root_ / "source");
     writeNote((root_ / "source").string() + "\nanything after the first line is ignored\n");
     std::string looked;
-    EXPECT_EQ(findShowTree(bin(), &looked), (root_ / "source").string());
+    EXPECT_EQ(normal(findShowTree(bin(), &looked)), normal((root_ / "source").string()));
 }
 
 TEST_F(ShowTreeTest, NothingFoundSaysWhereItLooked) {
@@ -102,7 +108,7 @@ TEST_F(ShowTreeTest, NothingFoundSaysWhereItLooked) {
             fs::create_directories(root_ / "prefix" / "share" / "velmora" / "data");
         if (c.note != nullptr) writeNote(c.note);
         std::string looked;
-        EXPECT_EQ(findShowTree(bin(), &looked), "");
+        EXPECT_EQ(normal(findShowTree(bin(), &looked)), normal(""));
         EXPECT_NE(looked.find((root_ / "prefix" / "share" / "velmora").string()), std::string::npos)
             << looked;
         if (c.note != nullptr && c.note[0] != '\0') {
@@ -113,7 +119,7 @@ TEST_F(ShowTreeTest, NothingFoundSaysWhereItLooked) {
 
 TEST(ShowTree, AnUnknownExecutableFolderFindsNothing) {
     std::string looked = "stale";
-    EXPECT_EQ(findShowTree("", &looked), "");
+    EXPECT_EQ(normal(findShowTree("", &looked)), normal(""));
     EXPECT_EQ(looked, "");
 }
 
