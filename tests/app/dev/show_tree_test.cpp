@@ -18,10 +18,12 @@ namespace fs = std::filesystem;
 class ShowTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(::testing::TempDir()) /
-                ("show_tree_" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "_" + std::to_string(::getpid()));
+        // Normal form, so the places the lookup names read as the test writes them.
+        root_ = (fs::path(::testing::TempDir()) /
+                 ("show_tree_" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "_" + std::to_string(::getpid())))
+                    .lexically_normal();
         fs::remove_all(root_);
         fs::create_directories(root_ / "prefix" / "bin");
     }
