@@ -3020,7 +3020,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       },mmap:(stream, address, length, position, prot, flags) => {
         // User requests writing to file (prot & PROT_WRITE != 0).
         // Checking if we have permissions to write to the file unless
-        // MAP_PRIVATE flag is set. According to POSIX spec it is possible
+        // MAP_PRIVATE flag is set. POSIX allows
         // to write to file opened in read-only mode with MAP_PRIVATE flag,
         // as all modifications will be visible only in the memory of
         // the current process.
@@ -4575,7 +4575,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
         var id = HEAP32[(((buffers)+(i*4))>>2)];
         var buffer = GL.buffers[id];
   
-        // From spec: "glDeleteBuffers silently ignores 0's and names that do not
+        // GL: "glDeleteBuffers silently ignores 0's and names that do not
         // correspond to existing buffer objects."
         if (!buffer) continue;
   
@@ -4592,7 +4592,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; ++i) {
         var id = HEAP32[(((framebuffers)+(i*4))>>2)];
         var framebuffer = GL.framebuffers[id];
-        if (!framebuffer) continue; // GL spec: "glDeleteFramebuffers silently ignores 0s and names that do not correspond to existing framebuffer objects".
+        if (!framebuffer) continue; // GL: "glDeleteFramebuffers silently ignores 0s and names that do not correspond to existing framebuffer objects".
         GLctx.deleteFramebuffer(framebuffer);
         framebuffer.name = 0;
         GL.framebuffers[id] = null;
@@ -4615,7 +4615,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((ids)+(i*4))>>2)];
         var query = GL.queries[id];
-        if (!query) continue; // GL spec: "unused names in ids are ignored, as is the name zero."
+        if (!query) continue; // GL: "unused names in ids are ignored, as is the name zero."
         GLctx['deleteQuery'](query);
         GL.queries[id] = null;
       }
@@ -4625,7 +4625,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((ids)+(i*4))>>2)];
         var query = GL.queries[id];
-        if (!query) continue; // GL spec: "unused names in ids are ignored, as is the name zero."
+        if (!query) continue; // GL: "unused names in ids are ignored, as is the name zero."
         GLctx.disjointTimerQueryExt['deleteQueryEXT'](query);
         GL.queries[id] = null;
       }
@@ -4635,7 +4635,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((renderbuffers)+(i*4))>>2)];
         var renderbuffer = GL.renderbuffers[id];
-        if (!renderbuffer) continue; // GL spec: "glDeleteRenderbuffers silently ignores 0s and names that do not correspond to existing renderbuffer objects".
+        if (!renderbuffer) continue; // GL: "glDeleteRenderbuffers silently ignores 0s and names that do not correspond to existing renderbuffer objects".
         GLctx.deleteRenderbuffer(renderbuffer);
         renderbuffer.name = 0;
         GL.renderbuffers[id] = null;
@@ -4680,7 +4680,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((textures)+(i*4))>>2)];
         var texture = GL.textures[id];
-        if (!texture) continue; // GL spec: "glDeleteTextures silently ignores 0s and names that do not correspond to existing textures".
+        if (!texture) continue; // GL: "glDeleteTextures silently ignores 0s and names that do not correspond to existing textures".
         GLctx.deleteTexture(texture);
         texture.name = 0;
         GL.textures[id] = null;
@@ -4691,7 +4691,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((ids)+(i*4))>>2)];
         var transformFeedback = GL.transformFeedbacks[id];
-        if (!transformFeedback) continue; // GL spec: "unused names in ids are ignored, as is the name zero."
+        if (!transformFeedback) continue; // GL: "unused names in ids are ignored, as is the name zero."
         GLctx['deleteTransformFeedback'](transformFeedback);
         transformFeedback.name = 0;
         GL.transformFeedbacks[id] = null;
@@ -4983,7 +4983,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetActiveUniformBlockiv(program, uniformBlockIndex, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if params == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5009,7 +5009,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetActiveUniformsiv(program, uniformCount, uniformIndices, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if params == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5025,7 +5025,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       }
   
       var result = GLctx['getActiveUniforms'](program, ids, pname);
-      if (!result) return; // GL spec: If an error is generated, nothing is written out to params.
+      if (!result) return; // GL: If an error is generated, nothing is written out to params.
   
       var len = result.length;
       for (var i = 0; i < len; i++) {
@@ -5056,7 +5056,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
     }
   function emscriptenWebGLGet(name_, p, type) {
       // Guard against user passing a null pointer.
-      // Note that GLES2 spec does not say anything about how passing a null pointer should be treated.
+      // Note that GLES2 leaves open what a null pointer means.
       // Testing on desktop core GL 3, the application crashes on glGetIntegerv to a null pointer, but
       // better to report an error instead of doing anything random.
       if (!p) {
@@ -5189,7 +5189,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetBufferParameteri64v(target, value, data) {
       if (!data) {
-        // GLES2 specification does not specify how to behave if data is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when data is a null pointer. Since calling this function does not make sense
         // if data == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5199,7 +5199,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetBufferParameteriv(target, value, data) {
       if (!data) {
-        // GLES2 specification does not specify how to behave if data is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when data is a null pointer. Since calling this function does not make sense
         // if data == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5232,7 +5232,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function emscriptenWebGLGetIndexed(target, index, data, type) {
       if (!data) {
-        // GLES2 specification does not specify how to behave if data is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when data is a null pointer. Since calling this function does not make sense
         // if data == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5325,7 +5325,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetProgramiv(program, pname, p) {
       if (!p) {
-        // GLES2 specification does not specify how to behave if p is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when p is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5370,7 +5370,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryObjecti64vEXT(id, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5395,7 +5395,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryObjectivEXT(id, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5413,7 +5413,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryObjectui64vEXT(id, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5438,7 +5438,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryObjectuiv(id, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5456,7 +5456,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryObjectuivEXT(id, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5474,7 +5474,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryiv(target, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5484,7 +5484,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetQueryivEXT(target, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5494,7 +5494,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetRenderbufferParameteriv(target, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if params == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5545,7 +5545,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetShaderiv(shader, pname, p) {
       if (!p) {
-        // GLES2 specification does not specify how to behave if p is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when p is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5679,7 +5679,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetTexParameterfv(target, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5689,7 +5689,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetTexParameteriv(target, pname, params) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if p == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5719,7 +5719,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetUniformIndices(program, uniformCount, uniformNames, uniformIndices) {
       if (!uniformIndices) {
-        // GLES2 specification does not specify how to behave if uniformIndices is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when uniformIndices is a null pointer. Since calling this function does not make sense
         // if uniformIndices == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5734,7 +5734,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
         names.push(UTF8ToString(HEAP32[(((uniformNames)+(i*4))>>2)]));
   
       var result = GLctx['getUniformIndices'](program, names);
-      if (!result) return; // GL spec: If an error is generated, nothing is written out to uniformIndices.
+      if (!result) return; // GL: If an error is generated, nothing is written out to uniformIndices.
   
       var len = result.length;
       for (var i = 0; i < len; i++) {
@@ -5854,7 +5854,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
   /** @suppress{checkTypes} */
   function emscriptenWebGLGetUniform(program, location, params, type) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if params == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5891,7 +5891,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
   /** @suppress{checkTypes} */
   function emscriptenWebGLGetVertexAttrib(index, pname, params, type) {
       if (!params) {
-        // GLES2 specification does not specify how to behave if params is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when params is a null pointer. Since calling this function does not make sense
         // if params == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -5929,7 +5929,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
 
   function _emscripten_glGetVertexAttribPointerv(index, pname, pointer) {
       if (!pointer) {
-        // GLES2 specification does not specify how to behave if pointer is a null pointer. Since calling this function does not make sense
+        // GLES2 leaves open what happens when pointer is a null pointer. Since calling this function does not make sense
         // if pointer == null, issue a GL error to notify user about it.
         GL.recordError(0x501 /* GL_INVALID_VALUE */);
         return;
@@ -7020,7 +7020,7 @@ function pageTakeResized(){ const page = Module["velmoraPage"]; return page && p
       for (var i = 0; i < n; i++) {
         var id = HEAP32[(((textures)+(i*4))>>2)];
         var texture = GL.textures[id];
-        if (!texture) continue; // GL spec: "glDeleteTextures silently ignores 0s and names that do not correspond to existing textures".
+        if (!texture) continue; // GL: "glDeleteTextures silently ignores 0s and names that do not correspond to existing textures".
         GLctx.deleteTexture(texture);
         texture.name = 0;
         GL.textures[id] = null;
